@@ -1,0 +1,8 @@
+# The libraries behind the platform layer, found with pkg-config.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+pkg_check_modules(SDL2_IMAGE REQUIRED IMPORTED_TARGET SDL2_image)
+pkg_check_modules(PANGOCAIRO REQUIRED IMPORTED_TARGET pangocairo cairo)
+pkg_check_modules(GSTREAMER REQUIRED IMPORTED_TARGET gstreamer-1.0)
+# polyclipping.pc carries no version, so none is asked for.
+pkg_check_modules(CLIPPER REQUIRED IMPORTED_TARGET polyclipping)

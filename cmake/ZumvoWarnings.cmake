@@ -1,0 +1,17 @@
+# Warnings and sanitizers shared by every target of the project.
+function(zumvo_set_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(ZUMVO_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
+
+if(ZUMVO_SANITIZE STREQUAL "address")
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+elseif(ZUMVO_SANITIZE STREQUAL "thread")
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+elseif(NOT ZUMVO_SANITIZE STREQUAL "")
+  message(FATAL_ERROR "ZUMVO_SANITIZE must be empty, 'address' or 'thread', not '${ZUMVO_SANITIZE}'")
+endif()
