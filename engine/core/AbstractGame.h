@@ -1,0 +1,33 @@
+#pragma once
+
+#include "engine/platform/WinTypes.h"
+
+/// The interface every game implements. Every operation has a default body, so a game overrides only
+/// what it needs. All callbacks run on the main thread except KeyStroke, which runs on the keyboard
+/// thread; the engine never runs KeyStroke at the same time as another callback of the game.
+class AbstractGame {
+public:
+    virtual ~AbstractGame() = default;
+
+    /// Configures the engine (title, icons, size, keys, switches) before the window exists. The default
+    /// sets the title "Game Engine version 2_13 jan 2014", icons 1000 and 1001 and a 640 x 480 client area.
+    virtual void GameConfigure(HINSTANCE instance);
+    /// Runs once after the window and the device resources exist.
+    virtual void GameBegin() {}
+    /// Runs once after the loop has ended.
+    virtual void GameFinish() {}
+    /// A left (isLeft) or right button went down (isDown) or up at client coordinates x, y.
+    virtual void MouseButtonEvent(bool isLeft, bool isDown, int x, int y, WPARAM flags) {
+        (void)isLeft, (void)isDown, (void)x, (void)y, (void)flags;
+    }
+    /// The mouse moved to client coordinates x, y.
+    virtual void MouseMoveEvent(int x, int y, WPARAM flags) { (void)x, (void)y, (void)flags; }
+    /// Every frame of the frame loop, before GameUpdate.
+    virtual void PollKeyboard() {}
+    /// A watched key was released; key is its virtual-key code. Keyboard thread.
+    virtual void KeyStroke(wchar_t key) { (void)key; }
+    /// Paints the picture; clientRect is (0, 0, width, height).
+    virtual void GamePaint(RECT clientRect) { (void)clientRect; }
+    /// Every frame of the frame loop; seconds since the previous frame, at most 0.05.
+    virtual void GameUpdate(double seconds) { (void)seconds; }
+};

@@ -1,0 +1,114 @@
+#include "engine/core/GameEngine.h"
+
+#include <chrono>
+#include <cstdlib>
+
+#include "engine/events/StopWatch.h"
+#include "engine/platform/Clock.h"
+#include "engine/platform/KeyTable.h"
+#include "engine/platform/MessageBox.h"
+
+GameEngine* GameEngine::gameEngine = nullptr;
+
+namespace {
+constexpr auto kKeyboardPollInterval = std::chrono::milliseconds(16);
+constexpr int kPolledKeyLimit = 32;
+} // namespace
+
+GameEngine* GameEngine::Instance() {
+    if (gameEngine == nullptr) gameEngine = new GameEngine();
+    return gameEngine;
+}
+
+GameEngine::GameEngine() {
+    std::srand(platform::GetTickCount());
+    // The thread starts polling at once; it does nothing until keys are watched.
+    keyboardThread = std::thread(&GameEngine::KeyboardThreadEntry, this);
+    keyboardThreadId = keyboardThread.get_id();
+}
+
+GameEngine::~GameEngine() {
+    {
+        std::lock_guard lock(keyboardWakeMutex);
+        keyboardRunning.store(false);
+    }
+    keyboardWake.notify_all();
+    if (keyboardThread.joinable()) keyboardThread.join();
+    watchedKeys.reset();
+    frameWatch.reset();
+    game.reset();
+    if (gameEngine == this) gameEngine = nullptr;
+}
+
+void GameEngine::SetGame(AbstractGame* newGame) {
+    auto lock = LockGame();
+    game.reset(newGame);
+}
+
+void GameEngine::SetTitle(String newTitle) { title = newTitle; }
+void GameEngine::SetIcon(WORD id) { iconId = id; }
+void GameEngine::SetSmallIcon(WORD id) { smallIconId = id; }
+void GameEngine::SetWidth(int pixels) { width = pixels; }
+void GameEngine::SetHeight(int pixels) { height = pixels; }
+void GameEngine::EnableFrameLoop(bool on) { frameLoop = on; }
+void GameEngine::EnableVerticalSync(bool on) { verticalSync = on; }
+void GameEngine::SetInstanceHandle(HINSTANCE instance) { instanceHandle = instance; }
+
+void GameEngine::SetWatchedKeys(String keys) {
+    const int count = keys.GetLength();
+    auto list = std::make_unique<WORD[]>(static_cast<std::size_t>(count) + 1);
+    for (int i = 0; i < count; ++i) {
+        const wchar_t key = keys.CharAt(i);
+        list[i] = static_cast<WORD>(key >= L'a' && key <= L'z' ? key - 32 : key);
+    }
+    list[count] = 0;
+    std::lock_guard lock(keyListMutex);
+    watchedKeys = std::move(list);
+}
+
+bool GameEngine::IsKeyHeld(int virtualKey) const { return platform::IsKeyDown(virtualKey); }
+
+std::unique_lock<std::recursive_mutex> GameEngine::LockGame() { return std::unique_lock(gameMutex); }
+
+DWORD GameEngine::KeyboardThreadEntry(GameEngine* engine) { return engine->KeyboardLoop(); }
+
+int GameEngine::PollWatchedKeys(wchar_t (&released)[kPolledKeyLimit]) {
+    std::lock_guard lock(keyListMutex);
+    int count = 0;
+    if (!watchedKeys) return count;
+    for (int i = 0; i < kPolledKeyLimit && watchedKeys[i] != 0; ++i) {
+        const DWORD bit = DWORD{1} << i;
+        if (platform::IsKeyDown(watchedKeys[i])) {
+            keyMask |= bit;
+        } else if (keyMask & bit) {
+            released[count++] = static_cast<wchar_t>(watchedKeys[i]);
+            keyMask &= ~bit;
+        }
+    }
+    return count;
+}
+
+DWORD GameEngine::KeyboardLoop() {
+    while (keyboardRunning.load()) {
+        wchar_t released[kPolledKeyLimit];
+        const int count = PollWatchedKeys(released);
+        for (int i = 0; i < count && keyboardRunning.load(); ++i) {
+            auto lock = LockGame();
+            if (game) game->KeyStroke(released[i]);
+        }
+        std::unique_lock lock(keyboardWakeMutex);
+        keyboardWake.wait_for(lock, kKeyboardPollInterval, [this] { return !keyboardRunning.load(); });
+    }
+    return 0;
+}
+
+void GameEngine::ShowMessage(String text) {
+    if (title.GetLength() == 0) title = String("No Title");
+    platform::ShowMessageBox(title.ToWideText(), text.ToWideText(), platform::MessageKind::Warning);
+}
+
+void GameEngine::ShowMessage(int value) { ShowMessage(String("") + value); }
+void GameEngine::ShowMessage(unsigned int value) { ShowMessage(String("") + value); }
+void GameEngine::ShowMessage(double value) { ShowMessage(String("") + value); }
+
+void GameEngine::DebugOutput(String text) const { platform::WriteDebugOutput(text.ToWideText()); }

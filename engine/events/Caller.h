@@ -1,0 +1,28 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/events/Callable.h"
+#include "engine/events/CallerType.h"
+
+/// An event source with an ordered list of borrowed listeners (never created, copied or deleted here).
+class Caller {
+public:
+    Caller() = default;
+    virtual ~Caller() = default;
+    Caller(const Caller&) = delete;
+    Caller& operator=(const Caller&) = delete;
+
+    virtual CallerType GetCallerType() const = 0;
+    /// Appends a listener; false for null or for one already in the list.
+    virtual bool AddListener(Callable* listener);
+    /// Removes a listener, keeping the others' order; false when it is not in the list.
+    virtual bool RemoveListener(Callable* listener);
+    /// Calls HandleAction(this) on every listener, front to back; false when there is none. A listener
+    /// may add or remove listeners meanwhile: this notification still reaches the list as it was when
+    /// it began, except listeners removed before their turn.
+    virtual bool NotifyListeners();
+
+private:
+    std::vector<Callable*> listeners;
+};
