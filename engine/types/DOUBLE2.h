@@ -14,7 +14,6 @@ struct DOUBLE2 {
     /// The float point widened to doubles.
     DOUBLE2(const platform::Point2F& point);
 
-    DOUBLE2& operator=(const DOUBLE2& other) = default;
     /// Both floats widened; returns this vector.
     DOUBLE2& operator=(platform::Point2F point);
 

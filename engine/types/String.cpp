@@ -5,7 +5,6 @@
 #include <climits>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <cwchar>
 #include <iomanip>
 #include <locale.h>
@@ -49,7 +48,8 @@ String::String(const String& other) : precision(other.precision) {
 }
 
 String::String(char character) {
-    const wchar_t wide = static_cast<wchar_t>(static_cast<signed char>(character));
+    // Sign-extended to 16 bits, so bytes 128 to 255 land on U+FF80 to U+FFFF: real code points.
+    const wchar_t wide = static_cast<char16_t>(static_cast<signed char>(character));
     Assign(&wide, 1, nullptr, 0);
 }
 
@@ -210,7 +210,10 @@ int String::ToInteger() const {
     return static_cast<int>(value);
 }
 
-double String::ToDouble() const { return wcstod_l(text.get(), nullptr, CLocale()); }
+double String::ToDouble() const {
+    const locale_t locale = CLocale();
+    return locale != locale_t{} ? wcstod_l(text.get(), nullptr, locale) : std::wcstod(text.get(), nullptr);
+}
 
 String& String::SetPrecision(int decimals) {
     precision = decimals;

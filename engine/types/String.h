@@ -11,7 +11,7 @@ class String {
 public:
     /// Copies the text and the precision.
     String(const String& other);
-    /// One character: the byte's value as a signed 8-bit number, widened.
+    /// One character: the byte's value as a signed 8-bit number widened to 16 bits (0x80 gives U+FF80).
     String(char character);
     /// Decodes UTF-8; 7-bit bytes keep their code, malformed bytes become U+FFFD. Null gives empty text.
     String(const char* text);

@@ -17,10 +17,10 @@ TEST(Utf8, MalformedInputBecomesReplacementCharacters) {
         std::wstring expected;
     };
     const Case cases[] = {
-        {"a\x80z", L"a\uFFFDz"},             // stray continuation byte
-        {"\xC3", L"\uFFFD"},                 // truncated sequence
-        {"\xC0\xAF", L"\uFFFD\uFFFD"},       // overlong encoding of '/'
-        {"\xED\xA0\x80", L"\uFFFD\uFFFD\uFFFD"}, // encoded surrogate
+        {"a\x80z", L"a\uFFFDz"},                           // stray continuation byte
+        {"\xC3", L"\uFFFD"},                               // truncated sequence
+        {"\xC0\xAF", L"\uFFFD\uFFFD"},                     // overlong encoding of '/'
+        {"\xED\xA0\x80", L"\uFFFD\uFFFD\uFFFD"},           // encoded surrogate
         {"\xF4\x90\x80\x80", L"\uFFFD\uFFFD\uFFFD\uFFFD"}, // beyond U+10FFFF
     };
     for (const Case& c : cases) EXPECT_EQ(platform::FromUtf8(c.input), c.expected) << c.input.size();

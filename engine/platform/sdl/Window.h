@@ -1,0 +1,107 @@
+#pragma once
+// The engine's main window on SDL: creation, the picture's present path, placement, borders, display
+// modes and full screen, and the cursor.
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "engine/platform/WinTypes.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace platform {
+
+class VideoSystem;
+
+struct WindowSettings {
+    std::string title;                 ///< UTF-8 caption
+    int width = 0;                     ///< client width in pixels
+    int height = 0;                    ///< client height in pixels
+    std::span<const std::byte> icon{}; ///< encoded image bytes (PNG), or empty for no icon
+};
+
+/// One top-level window, captioned, not resizable, with a client area of exactly the configured size,
+/// centred on the primary display. Main thread, except where a function says otherwise.
+class Window {
+public:
+    /// Starts the video system and creates and shows the window. Returns null on failure with a one-line
+    /// cause in `error`: SDL could not start, the window could not be made, or there is no real display
+    /// (SDL fell back to an invisible driver that nobody asked for through SDL_VIDEODRIVER).
+    static std::unique_ptr<Window> Create(const WindowSettings& settings, std::string& error);
+
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    /// The engine's opaque handle of this window (its address).
+    HWND Handle() const { return reinterpret_cast<HWND>(const_cast<Window*>(this)); }
+    /// The SDL window, for the other platform services (message box owner, controls).
+    SDL_Window* Native() const { return window; }
+    /// SDL's window id, which the window's events carry.
+    std::uint32_t Id() const { return windowId; }
+    int ClientWidth() const { return clientWidth; }
+    int ClientHeight() const { return clientHeight; }
+
+    /// Shows one picture of ClientWidth x ClientHeight pixels, 32-bit premultiplied ARGB as Cairo's
+    /// ARGB32 lays it out (little-endian BGRA bytes), `stride` bytes from one row to the next. With
+    /// pacing on, returns no sooner than one display refresh after the previous present. Returns false
+    /// when the device is lost (the render device was reset, or the window has no surface any more);
+    /// true otherwise.
+    bool Present(const std::uint32_t* argbPixels, int stride);
+    /// Whether presents wait for the display's refresh (vertical sync); on by default.
+    void SetPresentPacing(bool verticalSync);
+    /// Records that SDL reported a render device reset: the next Present returns false. Any thread.
+    void MarkDeviceLost();
+    /// Whether presents go through an accelerated renderer (else through the window surface).
+    bool IsAccelerated() const { return renderer != nullptr; }
+
+    /// The outer top-left corner (border included) in screen pixels.
+    POINT GetOuterPosition() const;
+    /// Moves the outer top-left corner to x, y without resizing.
+    void SetOuterPosition(int x, int y);
+    /// Left and top border sizes the window manager reports (0, 0 without borders or manager).
+    POINT GetBorderSize() const;
+    /// Adds or removes the caption and border; the client size is kept.
+    void SetBordered(bool bordered);
+    bool IsBordered() const;
+
+    /// Whether the primary display lists a mode of exactly width x height pixels.
+    static bool HasDisplayMode(int width, int height);
+    /// Switches the display to the width x height mode and the window to full screen. Returns false,
+    /// with nothing changed, when no such mode exists or SDL refuses it.
+    bool EnterFullScreen(int width, int height);
+    /// Back to the desktop mode and a window of the configured client size.
+    void LeaveFullScreen();
+
+    /// Shows or hides the mouse cursor over the window.
+    static void ShowCursor(bool shown);
+
+private:
+    Window() = default;
+    bool Open(const WindowSettings& settings, std::string& error);
+    void SetIcon(std::span<const std::byte> icon);
+    void ChoosePresentPath();
+    bool PresentToRenderer(const std::uint32_t* argbPixels, int stride);
+    bool PresentToSurface(const std::uint32_t* argbPixels, int stride);
+    void WaitForRefresh();
+
+    std::unique_ptr<VideoSystem> video;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    std::uint32_t windowId = 0;
+    int clientWidth = 0;
+    int clientHeight = 0;
+    bool pacing = true;
+    bool rendererPaces = false;
+    bool deviceLost = false;
+    std::chrono::steady_clock::time_point nextPresent{};
+};
+
+} // namespace platform

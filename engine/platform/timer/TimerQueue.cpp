@@ -1,0 +1,111 @@
+#include "engine/platform/timer/TimerQueue.h"
+
+#include <algorithm>
+#include <system_error>
+
+namespace platform {
+
+namespace {
+std::chrono::milliseconds AtLeastOne(int milliseconds) { return std::chrono::milliseconds(std::max(milliseconds, 1)); }
+} // namespace
+
+TimerQueue& TimerQueue::Instance() {
+    static TimerQueue queue;
+    return queue;
+}
+
+TimerQueue::~TimerQueue() {
+    {
+        std::lock_guard lock(mutex);
+        stopping = true;
+        entries.clear();
+    }
+    wake.notify_all();
+    if (thread.joinable()) thread.join();
+}
+
+TimerId TimerQueue::CreateTimer(TimerCallbackFunction callback, void* parameter, int dueMilliseconds,
+                                int periodMilliseconds) {
+    TimerId id = 0;
+    {
+        std::lock_guard lock(mutex);
+        if (stopping || !EnsureThread()) return 0;
+        id = nextId++;
+        entries.emplace(id, Entry{callback, parameter, AtLeastOne(periodMilliseconds),
+                                  Clock::now() + AtLeastOne(dueMilliseconds)});
+    }
+    wake.notify_all();
+    return id;
+}
+
+bool TimerQueue::DeleteTimer(TimerId id) {
+    std::lock_guard lock(mutex);
+    return entries.erase(id) > 0;
+}
+
+void TimerQueue::WaitForCallbacks(const void* parameter) {
+    if (IsTimerThread()) return;
+    std::unique_lock lock(mutex);
+    finished.wait(lock, [&] { return runningParameter != parameter; });
+}
+
+bool TimerQueue::IsTimerThread() const {
+    std::lock_guard lock(mutex);
+    return thread.joinable() && std::this_thread::get_id() == threadId;
+}
+
+std::size_t TimerQueue::ScheduledCount() const {
+    std::lock_guard lock(mutex);
+    return entries.size();
+}
+
+bool TimerQueue::EnsureThread() {
+    if (thread.joinable()) return true;
+    try {
+        thread = std::thread(&TimerQueue::Loop, this);
+    } catch (const std::system_error&) {
+        return false;
+    }
+    threadId = thread.get_id();
+    return true;
+}
+
+void TimerQueue::Loop() {
+    std::unique_lock lock(mutex);
+    while (!stopping) {
+        if (entries.empty()) {
+            wake.wait(lock);
+            continue;
+        }
+        const auto earliest = std::min_element(entries.begin(), entries.end(),
+                                               [](const auto& a, const auto& b) { return a.second.due < b.second.due; });
+        const Clock::time_point due = earliest->second.due;
+        if (Clock::now() < due) {
+            wake.wait_until(lock, due);
+            continue;
+        }
+        RunDue(lock);
+    }
+}
+
+void TimerQueue::RunDue(std::unique_lock<std::mutex>& lock) {
+    const auto earliest = std::min_element(entries.begin(), entries.end(),
+                                           [](const auto& a, const auto& b) { return a.second.due < b.second.due; });
+    const TimerId id = earliest->first;
+    Entry& entry = earliest->second;
+    // The next due time follows the schedule, not the callback's end, so periods do not drift.
+    entry.due += entry.period;
+    const TimerCallbackFunction callback = entry.callback;
+    void* const parameter = entry.parameter;
+    runningParameter = parameter;
+    lock.unlock();
+    callback(parameter);
+    lock.lock();
+    runningParameter = nullptr;
+    finished.notify_all();
+    // A timer whose next due time has passed already resumes from now instead of firing in a burst.
+    const auto found = entries.find(id);
+    if (found != entries.end() && found->second.due < Clock::now()) found->second.due = Clock::now();
+}
+
+} // namespace platform

@@ -1,0 +1,78 @@
+#pragma once
+// The process's timer thread: periodic callbacks scheduled from any thread, run one at a time on one
+// thread of our own, like the system's default timer queue.
+
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <thread>
+
+namespace platform {
+
+/// A scheduled timer's identity; 0 is never a live timer.
+using TimerId = std::uint64_t;
+
+/// Called on the timer thread with the parameter given at creation.
+using TimerCallbackFunction = void (*)(void* parameter);
+
+class TimerQueue {
+public:
+    /// The process-wide queue; its thread starts with the first timer. Any thread.
+    static TimerQueue& Instance();
+
+    TimerQueue() = default;
+    /// Stops the thread; timers still scheduled never fire again.
+    ~TimerQueue();
+    TimerQueue(const TimerQueue&) = delete;
+    TimerQueue& operator=(const TimerQueue&) = delete;
+
+    /// Schedules `callback(parameter)` after `dueMilliseconds`, then every `periodMilliseconds`; values
+    /// below 1 count as 1. Returns the new timer's id, or 0 when the thread could not be started.
+    /// Any thread.
+    TimerId CreateTimer(TimerCallbackFunction callback, void* parameter, int dueMilliseconds,
+                        int periodMilliseconds);
+
+    /// Unschedules the timer; false when it is not scheduled. Does not wait for a callback under way.
+    /// Any thread, the timer thread included.
+    bool DeleteTimer(TimerId id);
+
+    /// Returns once no callback with this parameter is running. On the timer thread it returns at once,
+    /// since no other callback can run while the caller's does. Any thread.
+    void WaitForCallbacks(const void* parameter);
+
+    /// Whether the calling thread is the timer thread.
+    bool IsTimerThread() const;
+
+    /// How many timers are scheduled. Any thread.
+    std::size_t ScheduledCount() const;
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    struct Entry {
+        TimerCallbackFunction callback;
+        void* parameter;
+        Clock::duration period;
+        Clock::time_point due;
+    };
+
+    bool EnsureThread();
+    void Loop();
+    /// Runs the earliest entry if it is due; returns with the lock held.
+    void RunDue(std::unique_lock<std::mutex>& lock);
+
+    mutable std::mutex mutex;
+    std::condition_variable wake;     // the schedule changed or the queue stops
+    std::condition_variable finished; // a callback returned
+    std::map<TimerId, Entry> entries;
+    TimerId nextId = 1;
+    const void* runningParameter = nullptr;
+    bool stopping = false;
+    std::thread thread;
+    std::thread::id threadId;
+};
+
+} // namespace platform

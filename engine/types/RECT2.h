@@ -1,0 +1,15 @@
+#pragma once
+// A rectangle of doubles given by its edges.
+
+/// A plain value; right and bottom are coordinates of the far edges, not sizes. Nothing is normalised.
+struct RECT2 {
+    /// All four edges 0.
+    constexpr RECT2() = default;
+    constexpr RECT2(double left, double top, double right, double bottom)
+        : left(left), top(top), right(right), bottom(bottom) {}
+
+    double left = 0;
+    double top = 0;
+    double right = 0;
+    double bottom = 0;
+};
