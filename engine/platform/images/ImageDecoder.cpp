@@ -17,8 +17,8 @@ struct SurfaceDeleter {
 };
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
-bool IsPlainArgb(const SDL_Surface& surface) {
-    return surface.format->format == SDL_PIXELFORMAT_ARGB8888 && !SDL_HasColorKey(const_cast<SDL_Surface*>(&surface));
+bool IsPlainArgb(SDL_Surface* surface) {
+    return surface->format->format == SDL_PIXELFORMAT_ARGB8888 && !SDL_HasColorKey(surface);
 }
 
 // SDL2_image hands back whatever layout the file had (paletted with a colour key, RGB24, ABGR8888...):
@@ -30,7 +30,7 @@ std::optional<Image> ToPremultiplied(SurfacePtr loaded) {
     if (image.IsEmpty()) return std::nullopt;
     SurfacePtr converted;
     SDL_Surface* source = loaded.get();
-    if (!IsPlainArgb(*source)) {
+    if (!IsPlainArgb(source)) {
         converted.reset(SDL_ConvertSurfaceFormat(source, SDL_PIXELFORMAT_ARGB8888, 0));
         if (!converted) return std::nullopt;
         source = converted.get();

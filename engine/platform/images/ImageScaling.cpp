@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 
+#include <climits>
 #include <memory>
 
 namespace platform {
@@ -16,10 +17,13 @@ struct ContextDeleter {
 using SurfacePtr = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
 using ContextPtr = std::unique_ptr<cairo_t, ContextDeleter>;
 
+// A side too large for an int saturates; ScaleImage then refuses it.
+int Truncate(float side) { return side < 2147483648.0f ? static_cast<int>(side) : INT_MAX; }
+
 // Cairo only reads a source surface, but its API takes the pixels as mutable.
 SurfacePtr WrapPixels(std::uint8_t* pixels, const Image& image) {
-    SurfacePtr surface(cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_ARGB32, image.Width(),
-                                                           image.Height(), image.Stride()));
+    SurfacePtr surface(cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_ARGB32, image.Width(), image.Height(),
+                                                           image.Stride()));
     if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
     return surface;
 }
@@ -27,14 +31,14 @@ SurfacePtr WrapPixels(std::uint8_t* pixels, const Image& image) {
 
 ImageSize ScaledImageSize(int sourceWidth, int sourceHeight, int targetWidth, int targetHeight) {
     if (targetWidth == 0 && sourceHeight > 0) {
-        const float width = static_cast<float>(targetHeight) / static_cast<float>(sourceHeight) *
-                            static_cast<float>(sourceWidth);
-        return {static_cast<int>(width), targetHeight};
+        const float width =
+            static_cast<float>(targetHeight) / static_cast<float>(sourceHeight) * static_cast<float>(sourceWidth);
+        return {Truncate(width), targetHeight};
     }
     if (targetHeight == 0 && sourceWidth > 0) {
-        const float height = static_cast<float>(targetWidth) / static_cast<float>(sourceWidth) *
-                             static_cast<float>(sourceHeight);
-        return {targetWidth, static_cast<int>(height)};
+        const float height =
+            static_cast<float>(targetWidth) / static_cast<float>(sourceWidth) * static_cast<float>(sourceHeight);
+        return {targetWidth, Truncate(height)};
     }
     return {targetWidth, targetHeight};
 }

@@ -56,8 +56,8 @@ public:
     bool Present(const std::uint32_t* argbPixels, int stride);
     /// Whether presents wait for the display's refresh (vertical sync); on by default.
     void SetPresentPacing(bool verticalSync);
-    /// Records that SDL reported a render device reset: the next Present returns false. Any thread.
-    void MarkDeviceLost();
+    /// Records that SDL reported a render device reset: the next Present returns false.
+    void MarkDeviceLost() { deviceLost = true; }
     /// Whether presents go through an accelerated renderer (else through the window surface).
     bool IsAccelerated() const { return renderer != nullptr; }
 

@@ -1,0 +1,300 @@
+#include "engine/platform/canvas/Canvas.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+
+#include "engine/platform/canvas/CanvasPath.h"
+
+namespace platform {
+
+namespace {
+
+// Distance of a cubic's control points from the ends for a quarter circle of radius 1.
+constexpr double kQuarterArc = 0.5522847498307936;
+
+bool AllFinite(std::initializer_list<float> values) {
+    return std::all_of(values.begin(), values.end(), [](float v) { return std::isfinite(v); });
+}
+
+// One quarter ellipse from the end of the current path, around the corner (cx, cy) of the two radii.
+// (fromX, fromY) and (toX, toY) are the unit directions from the corner's centre to the arc's ends.
+void AddQuarter(cairo_t* cr, double cx, double cy, double rx, double ry, double fromX, double fromY, double toX,
+                double toY) {
+    const double k = kQuarterArc;
+    cairo_curve_to(cr, cx + rx * (fromX + k * toX), cy + ry * (fromY + k * toY), cx + rx * (toX + k * fromX),
+                   cy + ry * (toY + k * fromY), cx + rx * toX, cy + ry * toY);
+}
+
+void AddEllipse(cairo_t* cr, double cx, double cy, double rx, double ry) {
+    cairo_new_path(cr);
+    cairo_move_to(cr, cx + rx, cy);
+    AddQuarter(cr, cx, cy, rx, ry, 1, 0, 0, 1);
+    AddQuarter(cr, cx, cy, rx, ry, 0, 1, -1, 0);
+    AddQuarter(cr, cx, cy, rx, ry, -1, 0, 0, -1);
+    AddQuarter(cr, cx, cy, rx, ry, 0, -1, 1, 0);
+    cairo_close_path(cr);
+}
+
+void AddRectangle(cairo_t* cr, double left, double top, double right, double bottom) {
+    cairo_new_path(cr);
+    cairo_move_to(cr, left, top);
+    cairo_line_to(cr, right, top);
+    cairo_line_to(cr, right, bottom);
+    cairo_line_to(cr, left, bottom);
+    cairo_close_path(cr);
+}
+
+void AddRoundedRectangle(cairo_t* cr, double left, double top, double right, double bottom, double rx, double ry) {
+    if (left > right) std::swap(left, right);
+    if (top > bottom) std::swap(top, bottom);
+    rx = std::min(std::fabs(rx), (right - left) / 2);
+    ry = std::min(std::fabs(ry), (bottom - top) / 2);
+    if (rx <= 0 || ry <= 0) {
+        AddRectangle(cr, left, top, right, bottom);
+        return;
+    }
+    cairo_new_path(cr);
+    cairo_move_to(cr, left + rx, top);
+    cairo_line_to(cr, right - rx, top);
+    AddQuarter(cr, right - rx, top + ry, rx, ry, 0, -1, 1, 0);
+    cairo_line_to(cr, right, bottom - ry);
+    AddQuarter(cr, right - rx, bottom - ry, rx, ry, 1, 0, 0, 1);
+    cairo_line_to(cr, left + rx, bottom);
+    AddQuarter(cr, left + rx, bottom - ry, rx, ry, 0, 1, -1, 0);
+    cairo_line_to(cr, left, top + ry);
+    AddQuarter(cr, left + rx, top + ry, rx, ry, -1, 0, 0, -1);
+    cairo_close_path(cr);
+}
+
+void AddPath(cairo_t* cr, const CanvasPath& path, bool filledOnly) {
+    cairo_new_path(cr);
+    for (const CanvasPath::Step& step : path.Steps()) {
+        if (filledOnly && !step.filled) continue;
+        const Point2F* p = step.points;
+        switch (step.op) {
+        case CanvasPath::Op::MoveTo: cairo_move_to(cr, p[0].x, p[0].y); break;
+        case CanvasPath::Op::LineTo: cairo_line_to(cr, p[0].x, p[0].y); break;
+        case CanvasPath::Op::CurveTo: cairo_curve_to(cr, p[0].x, p[0].y, p[1].x, p[1].y, p[2].x, p[2].y); break;
+        case CanvasPath::Op::Close: cairo_close_path(cr); break;
+        }
+    }
+}
+
+bool PathIsFinite(const CanvasPath& path) {
+    return std::all_of(path.Steps().begin(), path.Steps().end(), [](const CanvasPath::Step& step) {
+        return std::all_of(std::begin(step.points), std::end(step.points),
+                           [](Point2F p) { return std::isfinite(p.x) && std::isfinite(p.y); });
+    });
+}
+
+} // namespace
+
+void Canvas::SurfaceDeleter::operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
+void Canvas::ContextDeleter::operator()(cairo_t* cr) const { cairo_destroy(cr); }
+
+std::unique_ptr<Canvas> Canvas::Create(int width, int height) {
+    if (width <= 0 || height <= 0) return nullptr;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return nullptr;
+    }
+    cairo_t* cr = cairo_create(surface);
+    if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) {
+        cairo_destroy(cr);
+        cairo_surface_destroy(surface);
+        return nullptr;
+    }
+    return std::unique_ptr<Canvas>(new Canvas(width, height, surface, cr));
+}
+
+Canvas::Canvas(int width, int height, cairo_surface_t* s, cairo_t* cr)
+    : width(width), height(height), surface(s), context(cr) {
+    Clear({0, 0, 0, 1});
+}
+
+Canvas::~Canvas() = default;
+
+void Canvas::BeginDraw() {
+    cairo_t* cr = context.get();
+    cairo_reset_clip(cr);
+    cairo_new_path(cr);
+    SetTransform({1, 0, 0, 1, 0, 0});
+    SetAntialiasMode(antialias);
+}
+
+bool Canvas::EndDraw() {
+    cairo_surface_flush(surface.get());
+    return cairo_status(context.get()) == CAIRO_STATUS_SUCCESS;
+}
+
+void Canvas::SetTransform(const Matrix3x2F& matrix) {
+    transform = matrix;
+    cairo_matrix_t m;
+    cairo_matrix_init(&m, matrix._11, matrix._12, matrix._21, matrix._22, matrix._31, matrix._32);
+    cairo_matrix_t inverse = m;
+    // A singular or non-finite matrix would put the context into a permanent error state; such a
+    // transform maps every shape to nothing, so drawing under it is skipped instead.
+    transformUsable = AllFinite({matrix._11, matrix._12, matrix._21, matrix._22, matrix._31, matrix._32}) &&
+                      cairo_matrix_invert(&inverse) == CAIRO_STATUS_SUCCESS;
+    if (transformUsable) cairo_set_matrix(context.get(), &m);
+}
+
+void Canvas::SetAntialiasMode(AntialiasMode mode) {
+    antialias = mode;
+    cairo_set_antialias(context.get(), mode == AntialiasMode::Aliased ? CAIRO_ANTIALIAS_NONE : CAIRO_ANTIALIAS_DEFAULT);
+}
+
+bool Canvas::Ready() const { return transformUsable && cairo_status(context.get()) == CAIRO_STATUS_SUCCESS; }
+
+void Canvas::ApplySource(const SolidBrush& brush) {
+    const ColorF c = brush.GetColor();
+    cairo_set_source_rgba(context.get(), c.red, c.green, c.blue, c.alpha);
+}
+
+void Canvas::Stroke(const SolidBrush& brush, float strokeWidth) {
+    cairo_t* cr = context.get();
+    ApplySource(brush);
+    cairo_set_line_width(cr, std::isfinite(strokeWidth) ? std::max(strokeWidth, 0.0f) : 0.0);
+    cairo_stroke(cr);
+}
+
+void Canvas::Fill(const SolidBrush& brush) {
+    ApplySource(brush);
+    cairo_fill(context.get());
+}
+
+void Canvas::Clear(ColorF color) {
+    cairo_t* cr = context.get();
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_reset_clip(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_rgba(cr, color.red, color.green, color.blue, color.alpha);
+    cairo_paint(cr);
+    cairo_restore(cr);
+}
+
+void Canvas::DrawLine(Point2F start, Point2F end, const SolidBrush& brush, float strokeWidth) {
+    if (!Ready() || !AllFinite({start.x, start.y, end.x, end.y})) return;
+    cairo_t* cr = context.get();
+    cairo_new_path(cr);
+    cairo_move_to(cr, start.x, start.y);
+    cairo_line_to(cr, end.x, end.y);
+    Stroke(brush, strokeWidth);
+}
+
+void Canvas::DrawRectangle(float left, float top, float right, float bottom, const SolidBrush& brush,
+                           float strokeWidth) {
+    if (!Ready() || !AllFinite({left, top, right, bottom})) return;
+    AddRectangle(context.get(), left, top, right, bottom);
+    Stroke(brush, strokeWidth);
+}
+
+void Canvas::FillRectangle(float left, float top, float right, float bottom, const SolidBrush& brush) {
+    if (!Ready() || !AllFinite({left, top, right, bottom})) return;
+    AddRectangle(context.get(), left, top, right, bottom);
+    Fill(brush);
+}
+
+void Canvas::DrawRoundedRectangle(float left, float top, float right, float bottom, float radiusX, float radiusY,
+                                  const SolidBrush& brush, float strokeWidth) {
+    if (!Ready() || !AllFinite({left, top, right, bottom, radiusX, radiusY})) return;
+    AddRoundedRectangle(context.get(), left, top, right, bottom, radiusX, radiusY);
+    Stroke(brush, strokeWidth);
+}
+
+void Canvas::FillRoundedRectangle(float left, float top, float right, float bottom, float radiusX, float radiusY,
+                                  const SolidBrush& brush) {
+    if (!Ready() || !AllFinite({left, top, right, bottom, radiusX, radiusY})) return;
+    AddRoundedRectangle(context.get(), left, top, right, bottom, radiusX, radiusY);
+    Fill(brush);
+}
+
+void Canvas::DrawEllipse(Point2F center, float radiusX, float radiusY, const SolidBrush& brush, float strokeWidth) {
+    if (!Ready() || !AllFinite({center.x, center.y, radiusX, radiusY})) return;
+    AddEllipse(context.get(), center.x, center.y, radiusX, radiusY);
+    Stroke(brush, strokeWidth);
+}
+
+void Canvas::FillEllipse(Point2F center, float radiusX, float radiusY, const SolidBrush& brush) {
+    if (!Ready() || !AllFinite({center.x, center.y, radiusX, radiusY})) return;
+    AddEllipse(context.get(), center.x, center.y, radiusX, radiusY);
+    Fill(brush);
+}
+
+void Canvas::FillPath(const CanvasPath& path, const SolidBrush& brush) {
+    if (!Ready() || !PathIsFinite(path)) return;
+    cairo_t* cr = context.get();
+    AddPath(cr, path, true);
+    cairo_set_fill_rule(cr, path.GetFillMode() == FillMode::Winding ? CAIRO_FILL_RULE_WINDING
+                                                                     : CAIRO_FILL_RULE_EVEN_ODD);
+    Fill(brush);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+}
+
+void Canvas::StrokePath(const CanvasPath& path, const SolidBrush& brush, float strokeWidth) {
+    if (!Ready() || !PathIsFinite(path)) return;
+    AddPath(context.get(), path, false);
+    Stroke(brush, strokeWidth);
+}
+
+void Canvas::DrawImage(const ImagePixels& image, float destLeft, float destTop, float destRight, float destBottom,
+                       float opacity, InterpolationMode mode, float srcLeft, float srcTop, float srcRight,
+                       float srcBottom) {
+    if (!Ready() || image.pixels == nullptr || image.width <= 0 || image.height <= 0) return;
+    if (image.stride < cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, image.width) || image.stride % 4 != 0)
+        return;
+    if (!AllFinite({destLeft, destTop, destRight, destBottom, opacity, srcLeft, srcTop, srcRight, srcBottom})) return;
+    const double srcWidth = srcRight - srcLeft;
+    const double srcHeight = srcBottom - srcTop;
+    const double destWidth = destRight - destLeft;
+    const double destHeight = destBottom - destTop;
+    if (srcWidth <= 0 || srcHeight <= 0 || destWidth <= 0 || destHeight <= 0) return;
+
+    // Cairo only reads the pixels here; the surface is gone before the call returns.
+    auto* data = reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(image.pixels));
+    cairo_surface_t* source =
+        cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, image.width, image.height, image.stride);
+    if (cairo_surface_status(source) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(source);
+        return;
+    }
+    cairo_t* cr = context.get();
+    cairo_save(cr);
+    AddRectangle(cr, destLeft, destTop, destRight, destBottom);
+    cairo_clip(cr);
+    cairo_translate(cr, destLeft, destTop);
+    cairo_scale(cr, destWidth / srcWidth, destHeight / srcHeight);
+    cairo_set_source_surface(cr, source, -srcLeft, -srcTop);
+    cairo_pattern_t* pattern = cairo_get_source(cr);
+    cairo_pattern_set_filter(pattern, mode == InterpolationMode::NearestNeighbor ? CAIRO_FILTER_NEAREST
+                                                                                 : CAIRO_FILTER_BILINEAR);
+    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+    cairo_paint_with_alpha(cr, std::clamp(opacity, 0.0f, 1.0f));
+    cairo_restore(cr);
+    cairo_surface_destroy(source);
+}
+
+const std::uint32_t* Canvas::GetPixels() const {
+    cairo_surface_flush(surface.get());
+    return reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(surface.get()));
+}
+
+int Canvas::GetStride() const { return cairo_image_surface_get_stride(surface.get()); }
+
+std::uint32_t Canvas::GetPixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width || y >= height) return 0;
+    const auto* row = reinterpret_cast<const unsigned char*>(GetPixels()) + static_cast<std::size_t>(y) * GetStride();
+    return reinterpret_cast<const std::uint32_t*>(row)[x];
+}
+
+bool Canvas::WritePng(const std::string& path) const {
+    cairo_surface_flush(surface.get());
+    return cairo_surface_write_to_png(surface.get(), path.c_str()) == CAIRO_STATUS_SUCCESS;
+}
+
+} // namespace platform

@@ -1,0 +1,54 @@
+#pragma once
+// Draws text into a canvas: lays it out in a box with a text format and paints it in a colour.
+
+#include <memory>
+#include <string>
+
+#include "engine/platform/text/LayoutCache.h"
+
+struct _PangoContext;
+struct _PangoFontMap;
+
+namespace platform {
+
+class Canvas;
+class SolidBrush;
+class TextFormat;
+
+/// Lays text out with Pango: wrapped at word boundaries (inside a word only when the word alone is
+/// wider than the box), "\r\n" as one line break, aligned in the box by the format, clipped to the
+/// box, drawn through the canvas's transform. Layouts are kept between frames. Main thread.
+class TextRenderer {
+public:
+    /// Null when the context cannot be made.
+    static std::unique_ptr<TextRenderer> Create(_PangoFontMap* fontMap);
+
+    ~TextRenderer();
+    TextRenderer(const TextRenderer&) = delete;
+    TextRenderer& operator=(const TextRenderer&) = delete;
+
+    /// Starts a frame of the layout cache.
+    void BeginFrame() { cache.NextFrame(); }
+    /// Draws the text in the box (left, top, right, bottom). Nothing shows for an empty text, a box
+    /// without area or box edges that are not finite.
+    void DrawText(Canvas& canvas, const std::wstring& text, const TextFormat& format, float left, float top,
+                  float right, float bottom, const SolidBrush& brush);
+    /// The number of layouts kept.
+    std::size_t CachedLayouts() const { return cache.Size(); }
+    /// Turns layout caching off (every text laid out anew on each draw), for measurements.
+    void EnableCache(bool on) { caching = on; }
+
+private:
+    struct ContextDeleter {
+        void operator()(_PangoContext* context) const;
+    };
+
+    explicit TextRenderer(_PangoContext* context);
+    _PangoLayout* MakeLayout(const std::wstring& text, const TextFormat& format, int width) const;
+
+    std::unique_ptr<_PangoContext, ContextDeleter> context;
+    LayoutCache cache;
+    bool caching = true;
+};
+
+} // namespace platform
