@@ -17,7 +17,7 @@ void Timer::Start() {
     if (running.load()) return;
     // Marked first so that a first callback firing at once is not skipped.
     running.store(true);
-    timerHandle = platform::TimerQueue::Instance().CreateTimer(&Timer::TimerCallback, this, interval, interval);
+    platform::TimerQueue::Instance().CreateTimer(&timerHandle, &Timer::TimerCallback, this, interval, interval);
 }
 
 void Timer::Stop() {

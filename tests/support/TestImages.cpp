@@ -21,9 +21,11 @@ TestImageFolder::~TestImageFolder() {
     std::filesystem::remove_all(folder, error);
 }
 
-std::filesystem::path TestImageFolder::Make(const std::string& name, const std::string& arguments) const {
+std::filesystem::path TestImageFolder::Make(const std::string& name, const std::string& arguments,
+                                            const std::string& format) const {
     const std::filesystem::path path = folder / name;
-    const std::string command = "convert " + arguments + " '" + path.string() + "'";
+    const std::string output = format.empty() ? path.string() : format + ":" + path.string();
+    const std::string command = "convert " + arguments + " '" + output + "'";
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
     return path;
 }

@@ -15,9 +15,10 @@ public:
     TestImageFolder(const TestImageFolder&) = delete;
     TestImageFolder& operator=(const TestImageFolder&) = delete;
 
-    /// Runs `convert <arguments> <folder>/<name>` and returns the file's path; fails the test when
-    /// convert fails. The arguments are fixed test text, never user input.
-    std::filesystem::path Make(const std::string& name, const std::string& arguments) const;
+    /// Runs `convert <arguments> [<format>:]<folder>/<name>` and returns the file's path; fails the test
+    /// when convert fails. The arguments are fixed test text, never user input.
+    std::filesystem::path Make(const std::string& name, const std::string& arguments,
+                               const std::string& format = "") const;
 
     const std::filesystem::path& Path() const { return folder; }
 

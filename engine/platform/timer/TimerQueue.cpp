@@ -24,18 +24,18 @@ TimerQueue::~TimerQueue() {
     if (thread.joinable()) thread.join();
 }
 
-TimerId TimerQueue::CreateTimer(TimerCallbackFunction callback, void* parameter, int dueMilliseconds,
-                                int periodMilliseconds) {
-    TimerId id = 0;
+bool TimerQueue::CreateTimer(TimerId* id, TimerCallbackFunction callback, void* parameter, int dueMilliseconds,
+                             int periodMilliseconds) {
     {
         std::lock_guard lock(mutex);
-        if (stopping || !EnsureThread()) return 0;
-        id = nextId++;
-        entries.emplace(id, Entry{callback, parameter, AtLeastOne(periodMilliseconds),
-                                  Clock::now() + AtLeastOne(dueMilliseconds)});
+        *id = 0;
+        if (stopping || !EnsureThread()) return false;
+        *id = nextId++;
+        entries.emplace(*id, Entry{callback, parameter, AtLeastOne(periodMilliseconds),
+                                   Clock::now() + AtLeastOne(dueMilliseconds)});
     }
     wake.notify_all();
-    return id;
+    return true;
 }
 
 bool TimerQueue::DeleteTimer(TimerId id) {

@@ -30,10 +30,10 @@ public:
     TimerQueue& operator=(const TimerQueue&) = delete;
 
     /// Schedules `callback(parameter)` after `dueMilliseconds`, then every `periodMilliseconds`; values
-    /// below 1 count as 1. Returns the new timer's id, or 0 when the thread could not be started.
-    /// Any thread.
-    TimerId CreateTimer(TimerCallbackFunction callback, void* parameter, int dueMilliseconds,
-                        int periodMilliseconds);
+    /// below 1 count as 1. The new timer's id is stored in `id` before it can first fire, so a callback
+    /// may read it. Returns false, with `id` set to 0, when the thread could not be started. Any thread.
+    bool CreateTimer(TimerId* id, TimerCallbackFunction callback, void* parameter, int dueMilliseconds,
+                     int periodMilliseconds);
 
     /// Unschedules the timer; false when it is not scheduled. Does not wait for a callback under way.
     /// Any thread, the timer thread included.

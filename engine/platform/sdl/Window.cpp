@@ -1,0 +1,230 @@
+#include "engine/platform/sdl/Window.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstring>
+#include <thread>
+
+#include "engine/platform/MessageBox.h"
+#include "engine/platform/sdl/VideoSystem.h"
+
+namespace platform {
+
+namespace {
+constexpr int kFallbackRefreshRate = 60;
+constexpr unsigned kGlRenderer = 0x1F01; // GL_RENDERER
+
+// A software rasteriser behind OpenGL costs more per frame than copying into the window surface.
+bool IsSoftwareRasteriser(const char* name) {
+    static constexpr const char* kSoftware[] = {"llvmpipe", "softpipe", "swrast", "SwiftShader", "Software"};
+    for (const char* soft : kSoftware) {
+        if (std::strstr(name, soft) != nullptr) return true;
+    }
+    return false;
+}
+
+// Asks a hidden OpenGL window which rasteriser the machine has. False when there is no OpenGL at all.
+bool HasHardwareRenderer(const VideoSystem& video) {
+    if (!video.HasRealDisplay()) return false;
+    SDL_Window* probe = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (probe == nullptr) return false;
+    bool hardware = false;
+    if (SDL_GLContext context = SDL_GL_CreateContext(probe)) {
+        using GetString = const unsigned char* (*)(unsigned);
+        const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+        const unsigned char* name = getString != nullptr ? getString(kGlRenderer) : nullptr;
+        hardware = name != nullptr && !IsSoftwareRasteriser(reinterpret_cast<const char*>(name));
+        SDL_GL_DeleteContext(context);
+    }
+    SDL_DestroyWindow(probe);
+    return hardware;
+}
+
+struct SurfaceDeleter {
+    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+};
+} // namespace
+
+std::unique_ptr<Window> Window::Create(const WindowSettings& settings, std::string& error) {
+    std::unique_ptr<Window> created(new Window());
+    if (!created->Open(settings, error)) return nullptr;
+    return created;
+}
+
+bool Window::Open(const WindowSettings& settings, std::string& error) {
+    video = VideoSystem::Start(error);
+    if (!video) return false;
+    clientWidth = settings.width;
+    clientHeight = settings.height;
+    const bool accelerated = HasHardwareRenderer(*video);
+    // Without this the window surface itself is drawn through OpenGL, software-rasterised here.
+    if (!accelerated) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+
+    const Uint32 flags = SDL_WINDOW_HIDDEN | (accelerated ? SDL_WINDOW_OPENGL : 0);
+    window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED_DISPLAY(0),
+                              SDL_WINDOWPOS_CENTERED_DISPLAY(0), clientWidth, clientHeight, flags);
+    if (window == nullptr) {
+        error = std::string("SDL could not create the window: ") + SDL_GetError();
+        return false;
+    }
+    windowId = SDL_GetWindowID(window);
+    SetIcon(settings.icon);
+    if (accelerated) ChoosePresentPath();
+    SDL_ShowWindow(window);
+
+    // Centre the outer frame, as the border sizes are known only once the window is mapped.
+    SDL_Rect screen{};
+    if (SDL_GetDisplayBounds(0, &screen) == 0) {
+        int top = 0, left = 0, bottom = 0, right = 0;
+        SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right);
+        const int outerWidth = clientWidth + left + right;
+        const int outerHeight = clientHeight + top + bottom;
+        SetOuterPosition(screen.x + (screen.w - outerWidth) / 2, screen.y + (screen.h - outerHeight) / 2);
+    }
+    nextPresent = std::chrono::steady_clock::now();
+    return true;
+}
+
+Window::~Window() {
+    SetMessageBoxOwner(nullptr);
+    if (texture != nullptr) SDL_DestroyTexture(texture);
+    if (renderer != nullptr) SDL_DestroyRenderer(renderer);
+    if (window != nullptr) SDL_DestroyWindow(window);
+}
+
+void Window::SetIcon(std::span<const std::byte> icon) {
+    if (icon.empty()) return;
+    SDL_RWops* source = SDL_RWFromConstMem(icon.data(), static_cast<int>(icon.size()));
+    if (source == nullptr) return;
+    const std::unique_ptr<SDL_Surface, SurfaceDeleter> picture(IMG_Load_RW(source, 1));
+    if (picture) SDL_SetWindowIcon(window, picture.get());
+}
+
+void Window::ChoosePresentPath() {
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (renderer == nullptr) return;
+    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, clientWidth,
+                                clientHeight);
+    if (texture == nullptr) {
+        SDL_DestroyRenderer(renderer);
+        renderer = nullptr;
+        return;
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    rendererPaces = true;
+}
+
+void Window::SetPresentPacing(bool verticalSync) {
+    pacing = verticalSync;
+    if (renderer != nullptr) rendererPaces = SDL_RenderSetVSync(renderer, verticalSync ? 1 : 0) == 0 && verticalSync;
+}
+
+bool Window::Present(const std::uint32_t* argbPixels, int stride) {
+    if (deviceLost) return false;
+    if (argbPixels == nullptr || stride < clientWidth * 4) return true;
+    const bool shown = renderer != nullptr ? PresentToRenderer(argbPixels, stride) : PresentToSurface(argbPixels, stride);
+    if (!shown) return false;
+    if (pacing) WaitForRefresh();
+    return true;
+}
+
+bool Window::PresentToRenderer(const std::uint32_t* argbPixels, int stride) {
+    SDL_UpdateTexture(texture, nullptr, argbPixels, stride);
+    SDL_RenderClear(renderer);
+    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+    SDL_RenderPresent(renderer);
+    return true;
+}
+
+bool Window::PresentToSurface(const std::uint32_t* argbPixels, int stride) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    if (surface == nullptr) return false;
+    const int copyWidth = std::min(clientWidth, surface->w);
+    const int copyHeight = std::min(clientHeight, surface->h);
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return true;
+    SDL_ConvertPixels(copyWidth, copyHeight, SDL_PIXELFORMAT_ARGB8888, argbPixels, stride, surface->format->format,
+                      surface->pixels, surface->pitch);
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    SDL_UpdateWindowSurface(window);
+    return true;
+}
+
+// Paces presents to the display's refresh where nothing else does (window surfaces, drivers that ignore
+// vsync). A present that falls far behind starts a new schedule rather than rushing to catch up.
+void Window::WaitForRefresh() {
+    SDL_DisplayMode mode{};
+    int rate = kFallbackRefreshRate;
+    if (SDL_GetWindowDisplayMode(window, &mode) == 0 && mode.refresh_rate > 0) rate = mode.refresh_rate;
+    using Clock = std::chrono::steady_clock;
+    auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
+    // A renderer that paces itself only needs a floor, so that its own wait and ours never add up.
+    if (rendererPaces) period = period * 9 / 10;
+    const auto now = Clock::now();
+    nextPresent += period;
+    if (nextPresent <= now) {
+        if (now - nextPresent > period) nextPresent = now;
+        return;
+    }
+    std::this_thread::sleep_until(nextPresent);
+}
+
+POINT Window::GetBorderSize() const {
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0) return POINT{0, 0};
+    return POINT{left, top};
+}
+
+POINT Window::GetOuterPosition() const {
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(window, &x, &y);
+    const POINT border = GetBorderSize();
+    return POINT{x - border.x, y - border.y};
+}
+
+void Window::SetOuterPosition(int x, int y) {
+    const POINT border = GetBorderSize();
+    SDL_SetWindowPosition(window, x + border.x, y + border.y);
+}
+
+void Window::SetBordered(bool bordered) { SDL_SetWindowBordered(window, bordered ? SDL_TRUE : SDL_FALSE); }
+
+bool Window::IsBordered() const { return (SDL_GetWindowFlags(window) & SDL_WINDOW_BORDERLESS) == 0; }
+
+namespace {
+// The primary display's mode of exactly this size, the deepest colour first as SDL lists them.
+bool FindDisplayMode(int width, int height, SDL_DisplayMode& found) {
+    const int count = SDL_GetNumDisplayModes(0);
+    for (int i = 0; i < count; ++i) {
+        SDL_DisplayMode mode{};
+        if (SDL_GetDisplayMode(0, i, &mode) == 0 && mode.w == width && mode.h == height) {
+            found = mode;
+            return true;
+        }
+    }
+    return false;
+}
+} // namespace
+
+bool Window::HasDisplayMode(int width, int height) {
+    SDL_DisplayMode mode{};
+    return FindDisplayMode(width, height, mode);
+}
+
+bool Window::EnterFullScreen(int width, int height) {
+    SDL_DisplayMode mode{};
+    if (!FindDisplayMode(width, height, mode)) return false;
+    if (SDL_SetWindowDisplayMode(window, &mode) != 0) return false;
+    return SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN) == 0;
+}
+
+void Window::LeaveFullScreen() {
+    SDL_SetWindowFullscreen(window, 0);
+    // SDL may keep the full-screen size after the switch back.
+    SDL_SetWindowSize(window, clientWidth, clientHeight);
+}
+
+void Window::ShowCursor(bool shown) { SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE); }
+
+} // namespace platform
