@@ -23,6 +23,7 @@ void GameZumvo::GameConfigure(HINSTANCE instance) {
     // Up, right, down, left, Escape, then Space for the restart after a lost game.
     const wchar_t keys[] = {kUp, kRight, kDown, kLeft, kEscape, kSpace, 0};
     engine->SetWatchedKeys(String(keys));
+    engine->EnableAntialiasing(true);
 }
 
 void GameZumvo::ResetBoard() {

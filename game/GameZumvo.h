@@ -4,6 +4,7 @@
 
 #include "engine/core/AbstractGame.h"
 #include "engine/events/Callable.h"
+#include "engine/types/COLOR.h"
 
 class Font;
 
@@ -31,6 +32,8 @@ public:
     int GetBestScore() const { return bestScore; }
     bool IsGameOver() const { return gameOver; }
     int GetCell(int row, int column) const { return board[row][column]; }
+    /// The fill colour of a cell holding `value` (0 for an empty cell); magenta for a value off the table.
+    static COLOR GetTileColor(int value);
 
 private:
     enum class Direction { Left, Up, Right, Down };

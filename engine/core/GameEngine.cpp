@@ -3,10 +3,17 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "engine/drawing/Font.h"
 #include "engine/events/StopWatch.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/KeyTable.h"
 #include "engine/platform/MessageBox.h"
+#include "engine/platform/canvas/Canvas.h"
+#include "engine/platform/console/Console.h"
+#include "engine/platform/sdl/EventPump.h"
+#include "engine/platform/sdl/Window.h"
+#include "engine/platform/text/TextFactory.h"
+#include "engine/platform/text/TextRenderer.h"
 
 GameEngine* GameEngine::gameEngine = nullptr;
 
@@ -22,6 +29,7 @@ GameEngine* GameEngine::Instance() {
 
 GameEngine::GameEngine() {
     std::srand(platform::GetTickCount());
+    CreateFactories();
     // The thread starts polling at once; it does nothing until keys are watched.
     keyboardThread = std::thread(&GameEngine::KeyboardThreadEntry, this);
     keyboardThreadId = keyboardThread.get_id();
@@ -37,6 +45,9 @@ GameEngine::~GameEngine() {
     watchedKeys.reset();
     frameWatch.reset();
     game.reset();
+    defaultFont.reset();
+    ReleaseDeviceResources();
+    ReleaseFactories();
     if (gameEngine == this) gameEngine = nullptr;
 }
 

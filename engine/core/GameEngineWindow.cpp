@@ -1,7 +1,28 @@
-// Window, frame loop and input dispatch of the engine.
-#include "engine/core/GameEngine.h"
+// Window, message and frame loop, and mouse dispatch of the engine.
+#include <cstdio>
 
+#include "engine/core/GameEngine.h"
 #include "engine/events/StopWatch.h"
+#include "engine/platform/MessageBox.h"
+#include "engine/platform/MessageQueue.h"
+#include "engine/platform/Utf8.h"
+#include "engine/platform/resources/Resources.h"
+#include "engine/platform/sdl/EventPump.h"
+#include "engine/platform/sdl/Window.h"
+
+namespace {
+constexpr double kLongestFrame = 0.05;
+// Not the quit code of any orderly end: a program without its window has failed.
+constexpr int kNoWindowExitCode = 1;
+
+std::span<const std::byte> FindIcon(WORD iconId, WORD smallIconId) {
+    // SDL has one icon per window: the large one, else the small one.
+    for (const WORD id : {iconId, smallIconId}) {
+        if (const auto icon = platform::FindResource(id, L"ICON"); icon && !icon->empty()) return *icon;
+    }
+    return {};
+}
+} // namespace
 
 int GameEngine::Run(HINSTANCE instance, int showCommand) {
     if (Instance() == nullptr) return 0;
@@ -12,18 +33,127 @@ int GameEngine::Run(HINSTANCE instance, int showCommand) {
         auto lock = LockGame();
         if (game) game->GameConfigure(instance);
     }
-    if (!CreateGameWindow(showCommand)) return 0;
-    return 0;
+    if (!CreateGameWindow(showCommand)) return kNoWindowExitCode;
+    CreateDeviceResources();
+    {
+        auto lock = LockGame();
+        if (game) game->GameBegin();
+    }
+    RequestRepaint();
+    // The key table is process-wide, so the keyboard thread needs no attaching to this thread's input.
+    const int exitCode = RunMessageLoop();
+    {
+        auto lock = LockGame();
+        if (game) game->GameFinish();
+    }
+    delete this; // the destructor also clears the singleton pointer
+    return exitCode;
 }
 
-// The window comes with the platform window layer; until then there is none to create.
-bool GameEngine::CreateGameWindow(int) { return false; }
+int GameEngine::RunMessageLoop() {
+    platform::PostedMessage message{};
+    for (;;) {
+        if (eventPump->Poll(message)) {
+            if (message.message == WM_QUIT) return static_cast<int>(message.wParam);
+            DispatchPosted(message);
+        } else if (paused || !frameLoop) {
+            eventPump->Wait();
+        } else {
+            RunFrame();
+        }
+    }
+}
+
+void GameEngine::DispatchPosted(const platform::PostedMessage& message) {
+    if (message.target == nullptr || message.target == windowHandle) {
+        HandleMessage(windowHandle, message.message, message.wParam, message.lParam);
+    } else {
+        platform::DeliverToMessageTarget(message);
+    }
+}
+
+void GameEngine::RunFrame() {
+    double elapsed = frameWatch->GetElapsedTime();
+    frameWatch->Reset();
+    {
+        auto lock = LockGame();
+        if (game) game->PollKeyboard();
+    }
+    if (elapsed > kLongestFrame) elapsed = kLongestFrame;
+    {
+        auto lock = LockGame();
+        if (game) game->GameUpdate(elapsed);
+    }
+    PaintFrame();
+}
+
+bool GameEngine::CreateGameWindow(int) {
+    platform::WindowSettings settings;
+    settings.title = platform::ToUtf8(title.ToWideText());
+    settings.width = width;
+    settings.height = height;
+    settings.icon = FindIcon(iconId, smallIconId);
+    std::string error;
+    auto created = platform::Window::Create(settings, error);
+    if (!created) {
+        std::fprintf(stderr, "%s: cannot open the window: %s\n",
+                     settings.title.empty() ? "Game" : settings.title.c_str(), error.c_str());
+        return false;
+    }
+    window = std::move(created);
+    eventPump = std::make_unique<platform::EventPump>(*window);
+    platform::SetMessageBoxOwner(window->Native());
+    platform::Window::ShowCursor(cursorCount >= 0);
+    HandleMessage(window->Handle(), WM_CREATE, 0, 0);
+    windowHandle = window->Handle();
+    return true;
+}
 
 LRESULT GameEngine::WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return Instance()->HandleMessage(window, message, wParam, lParam);
 }
 
-LRESULT GameEngine::HandleMessage(HWND, UINT, WPARAM, LPARAM) { return 0; }
+LRESULT GameEngine::HandleMessage(HWND target, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_CREATE: windowHandle = target; return 0;
+    case WM_DESTROY:
+        if (eventPump) eventPump->PostQuit(0);
+        return 0;
+    case WM_SIZE:
+        if (wParam == SIZE_MAXIMIZED && window) window->SetBordered(false);
+        return 0;
+    case WM_ACTIVATE: SetPaused(wParam == WA_INACTIVE); return 0;
+    case WM_PAINT:
+        if (!frameLoop && deviceReady) PaintFrame();
+        return 0;
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP: DispatchMouse(message, wParam, lParam); return 0;
+    case WM_ENTERSIZEMOVE: SetPaused(true); return 0;
+    case WM_EXITSIZEMOVE: SetPaused(false); return 0;
+    default:
+        // What the default window procedure would do: nothing that this platform needs (Alt opens no
+        // menu, keys are read by polling).
+        return 0;
+    }
+}
+
+void GameEngine::DispatchMouse(UINT message, WPARAM wParam, LPARAM lParam) {
+    const int x = LOWORD(static_cast<std::uintptr_t>(lParam));
+    const int y = HIWORD(static_cast<std::uintptr_t>(lParam));
+    auto lock = LockGame();
+    if (message == WM_MOUSEMOVE) {
+        mouseX = x;
+        mouseY = y;
+        if (game) game->MouseMoveEvent(x, y, wParam);
+        return;
+    }
+    const bool isLeft = message == WM_LBUTTONDOWN || message == WM_LBUTTONUP;
+    const bool isDown = message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN;
+    if (game) game->MouseButtonEvent(isLeft, isDown, x, y, wParam);
+}
 
 void GameEngine::SetPaused(bool newPaused) {
     if (!frameWatch) return;
@@ -35,6 +165,14 @@ void GameEngine::SetPaused(bool newPaused) {
     }
 }
 
-void GameEngine::RequestQuit() {}
-void GameEngine::RequestRepaint() {}
-void GameEngine::SetCursorVisible(bool) {}
+void GameEngine::RequestQuit() { platform::PostMessageToMainThread({windowHandle, WM_DESTROY, 0, 0}); }
+
+void GameEngine::RequestRepaint() {
+    if (eventPump) eventPump->Invalidate();
+}
+
+void GameEngine::SetCursorVisible(bool visible) {
+    cursorCount += visible ? 1 : -1;
+    if (window) platform::Window::ShowCursor(cursorCount >= 0);
+    RequestRepaint();
+}

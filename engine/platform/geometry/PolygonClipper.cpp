@@ -48,8 +48,11 @@ ClipperLib::ClipType ClipTypeOf(CombineMode mode) {
 bool Execute(const FlatShape& a, const FlatShape* b, ClipperLib::ClipType type, ClipperLib::Paths& out) {
     try {
         ClipperLib::Clipper clipper;
-        clipper.AddPaths(ToPaths(a), ClipperLib::ptSubject, true);
-        if (b != nullptr) clipper.AddPaths(ToPaths(*b), ClipperLib::ptClip, true);
+        bool anyEdge = clipper.AddPaths(ToPaths(a), ClipperLib::ptSubject, true);
+        if (b != nullptr) anyEdge = clipper.AddPaths(ToPaths(*b), ClipperLib::ptClip, true) || anyEdge;
+        out.clear();
+        // Clipper reports failure for input without edges; the result is simply empty.
+        if (!anyEdge) return true;
         const auto clipFill = b != nullptr ? FillType(*b) : FillType(a);
         return clipper.Execute(type, out, FillType(a), clipFill);
     } catch (const std::exception&) {

@@ -29,6 +29,9 @@ public:
     std::uint8_t* Pixels();
     const std::uint8_t* Pixels() const;
 
+    /// The same pixels as 32-bit words, Stride() / 4 words per row; null for an empty image.
+    const std::uint32_t* Words() const { return pixels.empty() ? nullptr : pixels.data(); }
+
     /// The premultiplied pixel 0xAARRGGBB at (x, y); 0 (transparent) outside the image.
     std::uint32_t PixelAt(int x, int y) const;
 

@@ -18,9 +18,9 @@ struct ImageSize {
 /// The source sides must be positive.
 ImageSize ScaledImageSize(int sourceWidth, int sourceHeight, int targetWidth, int targetHeight);
 
-/// A copy of `source` resampled to width x height with a cubic filter, edges extended (no dark
-/// border). Returns nothing when the source is empty or a side is below 1 or above Image::kMaxSide.
-/// Any thread, one image at a time.
+/// A copy of `source` resampled to width x height with a Catmull-Rom cubic filter, widened when
+/// shrinking so no source pixel is skipped; the edges are extended (no dark border). Returns nothing
+/// when the source is empty or a side is below 1 or above Image::kMaxSide. Any thread.
 std::optional<Image> ScaleImage(const Image& source, int width, int height);
 
 } // namespace platform

@@ -42,6 +42,19 @@ bool HasHardwareRenderer(const VideoSystem& video) {
     return hardware;
 }
 
+// A window manager frames a new window a moment after it is shown, and only then are the borders known.
+// Without a manager SDL reports none at all; the wait is short either way.
+void WaitForBordersOf(SDL_Window* window, int& top, int& left, int& bottom, int& right) {
+    constexpr int kTries = 20;
+    constexpr Uint32 kPauseMs = 5;
+    for (int i = 0; i < kTries; ++i) {
+        if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) == 0 && top + left + bottom + right > 0) return;
+        SDL_PumpEvents();
+        SDL_Delay(kPauseMs);
+    }
+    top = left = bottom = right = 0;
+}
+
 struct SurfaceDeleter {
     void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
 };
@@ -78,7 +91,7 @@ bool Window::Open(const WindowSettings& settings, std::string& error) {
     SDL_Rect screen{};
     if (SDL_GetDisplayBounds(0, &screen) == 0) {
         int top = 0, left = 0, bottom = 0, right = 0;
-        SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right);
+        WaitForBordersOf(window, top, left, bottom, right);
         const int outerWidth = clientWidth + left + right;
         const int outerHeight = clientHeight + top + bottom;
         SetOuterPosition(screen.x + (screen.w - outerWidth) / 2, screen.y + (screen.h - outerHeight) / 2);
@@ -226,5 +239,7 @@ void Window::LeaveFullScreen() {
 }
 
 void Window::ShowCursor(bool shown) { SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE); }
+
+bool Window::IsCursorShown() { return SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE; }
 
 } // namespace platform

@@ -81,6 +81,8 @@ public:
 
     /// Shows or hides the mouse cursor over the window.
     static void ShowCursor(bool shown);
+    /// Whether the cursor is shown.
+    static bool IsCursorShown();
 
 private:
     Window() = default;

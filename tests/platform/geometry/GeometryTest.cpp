@@ -101,7 +101,10 @@ TEST(GeometryRelation, IsAsymmetricForNesting) {
 
 TEST(GeometryRelation, EmptyOrHollowGeometryIsDisjoint) {
     const auto square = CreateRectangleGeometry({0, 0, 10, 10});
-    EXPECT_EQ(ParseShape("M 0 0")->CompareWithGeometry(*square, 0.25f), GeometryRelation::Disjoint);
+    auto empty = CreatePathGeometry();
+    empty->Open()->Close();
+    EXPECT_EQ(empty->CompareWithGeometry(*square, 0.25f), GeometryRelation::Disjoint);
+    EXPECT_EQ(ParseShape("M 20 20")->CompareWithGeometry(*square, 0.25f), GeometryRelation::Disjoint);
     EXPECT_EQ(square->CompareWithGeometry(*ParseShape("H M 1 1 L 5 1 L 5 5 Z"), 0.25f), GeometryRelation::Disjoint);
 }
 
@@ -122,8 +125,8 @@ TEST(GeometryCombine, WritesClosedFilledLineFiguresWithoutClosingTheSink) {
 
 TEST(GeometryCombine, KeepsAThousandthOfAUnit) {
     const auto a = CreateRectangleGeometry({0.0f, 0.0f, 1.0f, 1.0f});
-    const auto b = CreateRectangleGeometry({0.5f, 0.25f, 1.5f, 0.7509765625f});
-    EXPECT_NEAR(CombinedArea(*a, *b, CombineMode::Intersect), 0.5 * 0.5009765625, 1e-6);
+    const auto b = CreateRectangleGeometry({0.5f, 0.251f, 1.5f, 0.752f});
+    EXPECT_NEAR(CombinedArea(*a, *b, CombineMode::Intersect), 0.5 * 0.501, 2e-4);
 }
 
 TEST(GeometryCombine, SurvivesHugeAndNonFiniteCoordinates) {

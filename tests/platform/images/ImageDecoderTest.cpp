@@ -3,9 +3,11 @@
 #include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/platform/Utf8.h"
 #include "engine/platform/images/ImageDecoder.h"
 #include "tests/support/TestImages.h"
 
@@ -106,6 +108,16 @@ void ExpectRow(const platform::Image& image, const FormatCase& c) {
     EXPECT_TRUE(IsPremultiplied(image));
 }
 
+// The format pictures, made on first use and shared by the tests of one process.
+const testing_support::TestImageFolder& Formats() {
+    static const auto folder = [] {
+        auto made = std::make_unique<testing_support::TestImageFolder>();
+        for (const FormatCase& c : FormatCases()) made->Make(c.name, c.arguments, c.format);
+        return made;
+    }();
+    return *folder;
+}
+
 class ImageDecoderTest : public testing::Test {
 protected:
     testing_support::TestImageFolder folder;
@@ -114,7 +126,7 @@ protected:
 TEST_F(ImageDecoderTest, FilesOfEachFormatDecodeToPremultipliedPixels) {
     for (const FormatCase& c : FormatCases()) {
         SCOPED_TRACE(c.name);
-        const auto image = platform::DecodeImageFile(folder.Make(c.name, c.arguments, c.format).wstring());
+        const auto image = platform::DecodeImageFile((Formats().Path() / c.name).wstring());
         ASSERT_TRUE(image.has_value());
         ExpectRow(*image, c);
     }
@@ -123,7 +135,7 @@ TEST_F(ImageDecoderTest, FilesOfEachFormatDecodeToPremultipliedPixels) {
 TEST_F(ImageDecoderTest, MemoryDecodesTheSamePixelsAsTheFile) {
     for (const FormatCase& c : FormatCases()) {
         SCOPED_TRACE(c.name);
-        const std::vector<std::byte> bytes = ReadBytes(folder.Make(c.name, c.arguments, c.format));
+        const std::vector<std::byte> bytes = ReadBytes(Formats().Path() / c.name);
         const auto image = platform::DecodeImageMemory(bytes);
         ASSERT_TRUE(image.has_value());
         ExpectRow(*image, c);
@@ -145,13 +157,14 @@ TEST_F(ImageDecoderTest, HalfTransparentRedReadsAsHalfRedOverWhite) {
 
 TEST_F(ImageDecoderTest, RelativeAndNonAsciiNamesOpen) {
     const std::filesystem::path path = folder.Make("bild-\u00e4\u4e2d.png", "-size 3x2 xc:blue", "PNG32");
-    const auto absolute = platform::DecodeImageFile(path.wstring());
+    // The engine's names are wide text; the file system's are UTF-8 whatever the locale.
+    const auto absolute = platform::DecodeImageFile(platform::FromUtf8(path.string()));
     ASSERT_TRUE(absolute.has_value());
     EXPECT_EQ(absolute->PixelAt(2, 1), kBlue);
 
     const std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(folder.Path());
-    const auto relative = platform::DecodeImageFile(path.filename().wstring());
+    const auto relative = platform::DecodeImageFile(platform::FromUtf8(path.filename().string()));
     std::filesystem::current_path(previous);
     EXPECT_TRUE(relative.has_value());
 }

@@ -1,0 +1,368 @@
+// The paint cycle, the device resources and the drawing operations of the engine.
+#include <cstdlib>
+
+#include "engine/core/GameEngine.h"
+#include "engine/drawing/Font.h"
+#include "engine/platform/canvas/Canvas.h"
+#include "engine/platform/canvas/CanvasPath.h"
+#include "engine/platform/canvas/SolidBrush.h"
+#include "engine/platform/sdl/Window.h"
+#include "engine/platform/text/TextFactory.h"
+#include "engine/platform/text/TextRenderer.h"
+
+namespace {
+
+float ToFloat(double value) { return static_cast<float>(value); }
+
+float ByteToFloat(unsigned char value) { return static_cast<float>(value / 255.0); }
+
+unsigned char FloatToByte(float value) { return static_cast<unsigned char>(static_cast<int>(value * 255.0f) & 0xFF); }
+
+platform::ColorF ToColorF(COLOR color) {
+    return {ByteToFloat(color.red), ByteToFloat(color.green), ByteToFloat(color.blue), ByteToFloat(color.alpha)};
+}
+
+platform::Point2F ToPoint(DOUBLE2 point) { return {ToFloat(point.x), ToFloat(point.y)}; }
+
+} // namespace
+
+// Factories and device resources.
+
+void GameEngine::CreateFactories() {
+    if (dwriteFactory) return;
+    dwriteFactory = platform::TextFactory::Create();
+    if (!dwriteFactory) {
+        ShowMessage("Create WRITE Factory Failed");
+        std::exit(-1);
+    }
+}
+
+void GameEngine::ReleaseFactories() { dwriteFactory.reset(); }
+
+void GameEngine::CreateDeviceResources() {
+    if (renderTarget) return;
+    renderTarget = platform::Canvas::Create(width, height);
+    if (renderTarget && dwriteFactory) textRenderer = dwriteFactory->CreateRenderer();
+    if (!renderTarget || !textRenderer) {
+        ShowMessage("Create CreateDeviceResources Failed");
+        std::exit(-1);
+    }
+    renderTarget->SetAntialiasMode(static_cast<platform::AntialiasMode>(antialiasMode));
+    if (window) window->SetPresentPacing(verticalSync);
+    brush = std::make_unique<platform::SolidBrush>(ToColorF(colorBeforeBrush));
+    defaultFont = std::make_unique<Font>(String("Consolas"), 12.0f);
+    currentFont = defaultFont.get();
+    deviceReady = true;
+}
+
+void GameEngine::ReleaseDeviceResources() {
+    deviceReady = false;
+    brush.reset();
+    textRenderer.reset();
+    renderTarget.reset();
+}
+
+// The paint pass.
+
+void GameEngine::PaintFrame() {
+    BeginFrame();
+    const RECT clientRect{0, 0, width, height};
+    {
+        // A key stroke never runs halfway through a picture.
+        auto lock = LockGame();
+        painting = true;
+        if (game) game->GamePaint(clientRect);
+        painting = false;
+    }
+    if (!EndFrame()) RequestQuit();
+}
+
+void GameEngine::BeginFrame() {
+    if (!renderTarget) return;
+    renderTarget->BeginDraw();
+    renderTarget->Clear({1.0f, 1.0f, 1.0f, 1.0f});
+    textRenderer->BeginFrame();
+}
+
+bool GameEngine::EndFrame() {
+    if (!renderTarget || targetLost) return true;
+    bool alive = renderTarget->EndDraw();
+    if (alive) alive = PresentFrame();
+    if (alive) return true;
+    targetLost = true;
+    ShowMessage(" Direct2D error: RenderTarget lost.\nThe gameEngine terminates the game.\n");
+    return false;
+}
+
+bool GameEngine::PresentFrame() {
+    if (!window) return true;
+    return window->Present(renderTarget->GetPixels(), renderTarget->GetStride());
+}
+
+bool GameEngine::CanPaint() {
+    if (painting) return true;
+    ShowMessage("Painting from outside the GamePaint()...\n\nYOU SHALL NOT PASS!!!");
+    return false;
+}
+
+bool GameEngine::ReadyToDraw() { return CanPaint() && renderTarget && brush; }
+
+// Drawing state.
+
+void GameEngine::SetColor(COLOR color) {
+    if (!brush) {
+        colorBeforeBrush = color;
+        return;
+    }
+    brush->SetColor(ToColorF(color));
+}
+
+COLOR GameEngine::GetColor() const {
+    if (!brush) return colorBeforeBrush;
+    const platform::ColorF c = brush->GetColor();
+    return COLOR(FloatToByte(c.red), FloatToByte(c.green), FloatToByte(c.blue), FloatToByte(c.alpha));
+}
+
+void GameEngine::EnableAntialiasing(bool on) {
+    antialiasMode = on ? 0 : 1;
+    if (renderTarget) renderTarget->SetAntialiasMode(static_cast<platform::AntialiasMode>(antialiasMode));
+}
+
+void GameEngine::SetWorldMatrix(MATRIX3X2 matrix) {
+    worldMatrix = matrix;
+    if (renderTarget) renderTarget->SetTransform(matrix.ToMatrix3x2F());
+}
+
+void GameEngine::UseLinearInterpolation() { bitmapInterpolationMode = 1; }
+void GameEngine::UseNearestNeighborInterpolation() { bitmapInterpolationMode = 0; }
+
+// Shapes.
+
+bool GameEngine::FillWindow(int red, int green, int blue) {
+    if (!ReadyToDraw()) return false;
+    renderTarget->Clear({ToFloat(red / 255.0), ToFloat(green / 255.0), ToFloat(blue / 255.0), 1.0f});
+    return true;
+}
+
+bool GameEngine::DrawLine(int x1, int y1, int x2, int y2) { return DrawLine(DOUBLE2(x1, y1), DOUBLE2(x2, y2), 1.0); }
+
+bool GameEngine::DrawLine(DOUBLE2 start, DOUBLE2 end, double width) {
+    if (!ReadyToDraw()) return false;
+    renderTarget->DrawLine(ToPoint(start), ToPoint(end), *brush, ToFloat(width));
+    return true;
+}
+
+bool GameEngine::DrawPolygon(const POINT* points, int count, bool close) {
+    if (!ReadyToDraw()) return false;
+    if (count < 2) return false;
+    for (int i = 0; i < count - 1; ++i) DrawLine(points[i].x, points[i].y, points[i + 1].x, points[i + 1].y);
+    if (close) DrawLine(points[0].x, points[0].y, points[count - 1].x, points[count - 1].y);
+    return true;
+}
+
+bool GameEngine::DrawPolygon(const DOUBLE2* points, int count, bool close, double width) {
+    if (!ReadyToDraw()) return false;
+    if (count < 2) return false;
+    for (int i = 0; i < count - 1; ++i) DrawLine(points[i], points[i + 1], width);
+    if (close) DrawLine(points[0], points[count - 1], width);
+    return true;
+}
+
+bool GameEngine::DrawRect(int left, int top, int right, int bottom) {
+    return DrawRect(RECT2(left, top, right, bottom), 1.0);
+}
+
+bool GameEngine::DrawRect(double left, double top, double right, double bottom, double width) {
+    return DrawRect(RECT2(left, top, right, bottom), width);
+}
+
+bool GameEngine::DrawRect(RECT2 rect, double width) {
+    if (!ReadyToDraw()) return false;
+    renderTarget->DrawRectangle(ToFloat(rect.left), ToFloat(rect.top), ToFloat(rect.right), ToFloat(rect.bottom),
+                                *brush, ToFloat(width));
+    return true;
+}
+
+bool GameEngine::DrawRect(RECT rect) { return DrawRect(RECT2(rect.left, rect.top, rect.right, rect.bottom), 1.0); }
+
+bool GameEngine::DrawRoundedRect(int left, int top, int right, int bottom, int radiusX, int radiusY) {
+    if (!ReadyToDraw()) return false;
+    renderTarget->DrawRoundedRectangle(static_cast<float>(left), static_cast<float>(top), static_cast<float>(right),
+                                       static_cast<float>(bottom), static_cast<float>(radiusX),
+                                       static_cast<float>(radiusY), *brush, 1.0f);
+    return true;
+}
+
+bool GameEngine::DrawRoundedRect(double left, double top, double right, double bottom, int radiusX, int radiusY,
+                                 double width) {
+    if (!ReadyToDraw()) return false;
+    renderTarget->DrawRoundedRectangle(ToFloat(left), ToFloat(top), ToFloat(right), ToFloat(bottom),
+                                       static_cast<float>(radiusX), static_cast<float>(radiusY), *brush,
+                                       ToFloat(width));
+    return true;
+}
+
+bool GameEngine::DrawRoundedRect(RECT2 rect, int radiusX, int radiusY, double width) {
+    if (!ReadyToDraw()) return false;
+    renderTarget->DrawRoundedRectangle(ToFloat(rect.left), ToFloat(rect.top), ToFloat(rect.right),
+                                       ToFloat(rect.bottom), static_cast<float>(radiusX), static_cast<float>(radiusY),
+                                       *brush, ToFloat(width));
+    return true;
+}
+
+bool GameEngine::DrawRoundedRect(RECT rect, int radiusX, int radiusY) {
+    if (!ReadyToDraw()) return false;
+    renderTarget->DrawRoundedRectangle(static_cast<float>(rect.left), static_cast<float>(rect.top),
+                                       static_cast<float>(rect.right), static_cast<float>(rect.bottom),
+                                       static_cast<float>(radiusX), static_cast<float>(radiusY), *brush, 1.0f);
+    return true;
+}
+
+bool GameEngine::DrawEllipse(int centerX, int centerY, int radiusX, int radiusY) {
+    if (!ReadyToDraw()) return false;
+    renderTarget->DrawEllipse({static_cast<float>(centerX), static_cast<float>(centerY)}, static_cast<float>(radiusX),
+                              static_cast<float>(radiusY), *brush, 1.0f);
+    return true;
+}
+
+bool GameEngine::DrawEllipse(double centerX, double centerY, int radiusX, int radiusY, double width) {
+    if (!ReadyToDraw()) return false;
+    renderTarget->DrawEllipse({ToFloat(centerX), ToFloat(centerY)}, static_cast<float>(radiusX),
+                              static_cast<float>(radiusY), *brush, ToFloat(width));
+    return true;
+}
+
+bool GameEngine::DrawAxes(double size) {
+    if (!ReadyToDraw()) return false;
+    DrawLine(DOUBLE2(0, 0), DOUBLE2(1.3 * size, 0), 1.0);
+    DrawLine(DOUBLE2(0, 0), DOUBLE2(0, 1.3 * size), 1.0);
+    return true;
+}
+
+bool GameEngine::FillRect(int left, int top, int right, int bottom) {
+    return FillRect(RECT2(left, top, right, bottom));
+}
+
+bool GameEngine::FillRect(double left, double top, double right, double bottom) {
+    return FillRect(RECT2(left, top, right, bottom));
+}
+
+bool GameEngine::FillRect(RECT2 rect) {
+    if (!ReadyToDraw()) return false;
+    renderTarget->FillRectangle(ToFloat(rect.left), ToFloat(rect.top), ToFloat(rect.right), ToFloat(rect.bottom),
+                                *brush);
+    return true;
+}
+
+bool GameEngine::FillRect(RECT rect) { return FillRect(RECT2(rect.left, rect.top, rect.right, rect.bottom)); }
+
+bool GameEngine::FillRoundedRect(int left, int top, int right, int bottom, int radiusX, int radiusY) {
+    if (!ReadyToDraw()) return false;
+    renderTarget->FillRoundedRectangle(static_cast<float>(left), static_cast<float>(top), static_cast<float>(right),
+                                       static_cast<float>(bottom), static_cast<float>(radiusX),
+                                       static_cast<float>(radiusY), *brush);
+    return true;
+}
+
+bool GameEngine::FillRoundedRect(double left, double top, double right, double bottom, int radiusX, int radiusY) {
+    if (!ReadyToDraw()) return false;
+    renderTarget->FillRoundedRectangle(ToFloat(left), ToFloat(top), ToFloat(right), ToFloat(bottom),
+                                       static_cast<float>(radiusX), static_cast<float>(radiusY), *brush);
+    return true;
+}
+
+bool GameEngine::FillRoundedRect(RECT2 rect, int radiusX, int radiusY) {
+    if (!ReadyToDraw()) return false;
+    renderTarget->FillRoundedRectangle(ToFloat(rect.left), ToFloat(rect.top), ToFloat(rect.right),
+                                       ToFloat(rect.bottom), static_cast<float>(radiusX), static_cast<float>(radiusY),
+                                       *brush);
+    return true;
+}
+
+bool GameEngine::FillRoundedRect(RECT rect, int radiusX, int radiusY) {
+    if (!ReadyToDraw()) return false;
+    renderTarget->FillRoundedRectangle(static_cast<float>(rect.left), static_cast<float>(rect.top),
+                                       static_cast<float>(rect.right), static_cast<float>(rect.bottom),
+                                       static_cast<float>(radiusX), static_cast<float>(radiusY), *brush);
+    return true;
+}
+
+bool GameEngine::FillEllipse(int centerX, int centerY, int radiusX, int radiusY) {
+    if (!ReadyToDraw()) return false;
+    renderTarget->FillEllipse({static_cast<float>(centerX), static_cast<float>(centerY)}, static_cast<float>(radiusX),
+                              static_cast<float>(radiusY), *brush);
+    return true;
+}
+
+bool GameEngine::FillEllipse(double centerX, double centerY, int radiusX, int radiusY) {
+    if (!ReadyToDraw()) return false;
+    renderTarget->FillEllipse({ToFloat(centerX), ToFloat(centerY)}, static_cast<float>(radiusX),
+                              static_cast<float>(radiusY), *brush);
+    return true;
+}
+
+bool GameEngine::FillPolygon(const DOUBLE2* points, int count) {
+    if (!ReadyToDraw()) return false;
+    if (count < 2) return false;
+    // One closed, filled figure under the even-odd rule: overlapping parts of a self-intersecting
+    // polygon stay empty.
+    platform::CanvasPath path;
+    path.SetFillMode(platform::FillMode::Alternate);
+    path.BeginFigure(ToPoint(points[0]), platform::FigureBegin::Filled);
+    for (int i = 0; i < count; ++i) path.AddLine(ToPoint(points[i]));
+    path.EndFigure(platform::FigureEnd::Closed);
+    if (!path.Close()) return false;
+    renderTarget->FillPath(path, *brush);
+    return true;
+}
+
+bool GameEngine::FillPolygon(const POINT* points, int count) {
+    if (!ReadyToDraw()) return false;
+    if (count < 2) return false;
+    platform::CanvasPath path;
+    path.SetFillMode(platform::FillMode::Alternate);
+    const auto point = [points](int i) {
+        return platform::Point2F{static_cast<float>(points[i].x), static_cast<float>(points[i].y)};
+    };
+    path.BeginFigure(point(0), platform::FigureBegin::Filled);
+    for (int i = 0; i < count; ++i) path.AddLine(point(i));
+    path.EndFigure(platform::FigureEnd::Closed);
+    if (!path.Close()) return false;
+    renderTarget->FillPath(path, *brush);
+    return true;
+}
+
+// Text.
+
+void GameEngine::SetFont(Font* font) { currentFont = font; }
+
+void GameEngine::SetDefaultFont() { currentFont = defaultFont.get(); }
+
+bool GameEngine::DrawString(String text, int left, int top, int right, int bottom) {
+    return DrawString(text, DOUBLE2(left, top), right, bottom);
+}
+
+bool GameEngine::DrawString(String text, DOUBLE2 topLeft, double right, double bottom) {
+    return DrawTextCore(std::wstring(text.ToWideText(), static_cast<std::size_t>(text.GetLength())), topLeft, right,
+                        bottom);
+}
+
+bool GameEngine::DrawString(std::wstring text, int left, int top, int right, int bottom) {
+    return DrawString(std::move(text), DOUBLE2(left, top), right, bottom);
+}
+
+bool GameEngine::DrawString(std::wstring text, DOUBLE2 topLeft, double right, double bottom) {
+    return DrawTextCore(text, topLeft, right, bottom);
+}
+
+bool GameEngine::DrawTextCore(const std::wstring& text, DOUBLE2 topLeft, double right, double bottom) {
+    if (!ReadyToDraw()) return false;
+    if (right == -1) right = renderTarget->GetWidth();
+    if (bottom == -1) bottom = renderTarget->GetHeight();
+    // No font (a null SetFont, or a font made from a null format) has nothing to draw with.
+    const platform::TextFormat* format = currentFont ? currentFont->GetTextFormat() : nullptr;
+    if (format == nullptr) return false;
+    textRenderer->DrawText(*renderTarget, text, *format, ToFloat(topLeft.x), ToFloat(topLeft.y), ToFloat(right),
+                           ToFloat(bottom), *brush);
+    return true;
+}

@@ -1,0 +1,114 @@
+#include "engine/geometry/HitOutline.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/geometry/SimplifiedGeometrySink.h"
+#include "engine/platform/geometry/Geometry.h"
+
+namespace {
+
+constexpr double kNormalTolerance = 0.001;
+
+// Keeps a crossing whose normal passes the face filter.
+bool PassesFilter(DOUBLE2 normal, DOUBLE2 vector, double faceFilter) {
+    return faceFilter == 0.0 || normal.DotProduct(vector) * faceFilter < 0.0;
+}
+
+} // namespace
+
+HitOutline::HitOutline(const platform::Geometry& geometry, platform::GeometrySink* target, int curveDegree,
+                       double tolerance) {
+    SimplifiedGeometrySink sink(target, &lines, &curves, tolerance);
+    const auto option =
+        curveDegree < 2 ? platform::SimplificationOption::Lines : platform::SimplificationOption::CubicsAndLines;
+    geometry.Simplify(option, static_cast<float>(tolerance), sink);
+}
+
+HitOutline::~HitOutline() = default;
+
+bool HitOutline::IntersectLines(DOUBLE2 p1, DOUBLE2 p2, DOUBLE2 q1, DOUBLE2 q2, double eps, double& t, double& u) {
+    const DOUBLE2 r = p2 - p1, s = q2 - q1;
+    const double d = r.x * s.y - r.y * s.x;
+    if (!(d < -eps || d > eps)) return false;
+    const DOUBLE2 w = q1 - p1;
+    t = (w.x * s.y - w.y * s.x) / d;
+    u = (w.x * r.y - w.y * r.x) / d;
+    return true;
+}
+
+int HitOutline::SolveQuadratic(double a, double b, double c, double roots[2]) {
+    if (std::abs(a) < 1e-6) {
+        roots[0] = roots[1] = -c / b;
+        return 1;
+    }
+    const double disc = b * b - 4.0 * a * c;
+    if (disc < 0.0) {
+        roots[0] = roots[1] = std::numeric_limits<double>::quiet_NaN();
+        return 0;
+    }
+    if (std::abs(disc) < 1e-6) {
+        roots[0] = roots[1] = -b / (2.0 * a);
+        return 1;
+    }
+    const double root = std::sqrt(disc);
+    roots[0] = (root - b) / (2.0 * a);
+    roots[1] = (-b - root) / (2.0 * a);
+    return 2;
+}
+
+void HitOutline::CastAtLines(DOUBLE2 start, DOUBLE2 vector, double maxLambda, double faceFilter, int& count) {
+    const DOUBLE2 end = start + vector;
+    const double minX = std::min(start.x, end.x), maxX = std::max(start.x, end.x);
+    const double minY = std::min(start.y, end.y), maxY = std::max(start.y, end.y);
+    for (std::size_t i = 0; i + 1 < lines.size() && count < kMaxHits; i += 2) {
+        const DOUBLE2 p = lines[i], q = lines[i + 1];
+        if (std::min(p.x, q.x) > maxX || minX > std::max(p.x, q.x) || minY > std::max(p.y, q.y) ||
+            std::min(p.y, q.y) > maxY) {
+            continue;
+        }
+        const DOUBLE2 n(-(q.y - p.y), q.x - p.x);
+        if (!PassesFilter(n, vector, faceFilter)) continue;
+        double t = 0.0, u = 0.0;
+        if (!IntersectLines(start, end, p, q, 1e-6, t, u)) continue;
+        if (t >= 0.0 && t < maxLambda && u >= 0.0 && u <= 1.0) {
+            hits[count++] = {t, start + t * vector, n.Normalized(kNormalTolerance)};
+        }
+    }
+}
+
+void HitOutline::CastAtCurves(DOUBLE2 start, DOUBLE2 vector, double maxLambda, double faceFilter, int& count) {
+    const double vv = vector.DotProduct(vector);
+    const DOUBLE2 ortho(-vector.y, vector.x);
+    for (std::size_t i = 0; i + 2 < curves.size() && count < kMaxHits; i += 3) {
+        const DOUBLE2 a0 = curves[i] - start, a1 = curves[i + 1] - start, a2 = curves[i + 2] - start;
+        const double d0 = ortho.DotProduct(a0), d1 = ortho.DotProduct(a1), d2 = ortho.DotProduct(a2);
+        if ((d0 <= 0 && d1 <= 0 && d2 <= 0) || (d0 >= 0 && d1 >= 0 && d2 >= 0)) continue;
+        double roots[2];
+        // A single root fills both slots; it is one crossing.
+        const int found = SolveQuadratic(2.0 * d1 - d0 - d2, 2.0 * d0 - 2.0 * d1, -d0, roots);
+        for (int k = 0; k < found && count < kMaxHits; ++k) {
+            const double t = roots[k];
+            if (!(t >= 0.0 && t <= 1.0)) continue;
+            const DOUBLE2 tangent = 2.0 * (a1 - a0) + t * (2.0 * (a2 - a1) + 2.0 * (a0 - a1));
+            const DOUBLE2 n(-tangent.y, tangent.x);
+            if (!PassesFilter(n, vector, faceFilter)) continue;
+            const DOUBLE2 e01 = a0 + (a1 - a0) * t, e12 = a1 + (a2 - a1) * t;
+            const DOUBLE2 point = e01 + (e12 - e01) * t;
+            const double lambda = point.DotProduct(vector) / vv;
+            if (lambda >= 0.0 && lambda < maxLambda) hits[count++] = {lambda, start + point, n.Normalized(kNormalTolerance)};
+        }
+    }
+}
+
+int HitOutline::Raycast(DOUBLE2 start, DOUBLE2 vector, double maxLambda, HIT* results, int maxHits,
+                        double faceFilter) {
+    int count = 0;
+    CastAtLines(start, vector, maxLambda, faceFilter, count);
+    CastAtCurves(start, vector, maxLambda, faceFilter, count);
+    std::sort(hits, hits + count, [](const HIT& a, const HIT& b) { return a.lambda < b.lambda; });
+    count = results == nullptr ? 0 : std::clamp(count, 0, std::max(maxHits, 0));
+    std::copy(hits, hits + count, results);
+    return count;
+}

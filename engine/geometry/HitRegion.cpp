@@ -1,0 +1,247 @@
+#include "engine/geometry/HitRegion.h"
+
+#include <cstdlib>
+#include <vector>
+
+#include "engine/core/GameEngine.h"
+#include "engine/geometry/HitOutline.h"
+#include "engine/geometry/SVGLoader.h"
+#include "engine/platform/geometry/GeometryFactory.h"
+
+namespace {
+
+constexpr float kHitTolerance = 0.25f;
+constexpr int kEdgeHits = 10;
+
+RECT2 ToRECT2(const platform::RectF& r) { return {r.left, r.top, r.right, r.bottom}; }
+
+platform::CombineMode ModeOf(int mode) {
+    switch (mode) {
+    case 0: return platform::CombineMode::Union;
+    case 2: return platform::CombineMode::Intersect;
+    case 3: return platform::CombineMode::Xor;
+    default: return platform::CombineMode::Exclude;
+    }
+}
+
+} // namespace
+
+HitRegion::HitRegion() : transform(MATRIX3X2::CreateIdentityMatrix()) { GameEngine::Instance(); }
+
+HitRegion::~HitRegion() {
+    geometry.reset();
+    transformedGeometry.reset();
+    outline.reset();
+}
+
+void HitRegion::Report(const String& text) { GameEngine::Instance()->ShowMessage(text); }
+
+void HitRegion::CheckCreated(const void* pointer) {
+    if (pointer == nullptr) Report("HitRegion object is being used but no Create() function has been called!");
+}
+
+bool HitRegion::CompleteCreation(std::shared_ptr<platform::Geometry> created, const char* failure) {
+    if (!created) {
+        Report(failure);
+        std::exit(-1);
+    }
+    geometry = std::move(created);
+    RefreshTransform();
+    Simplify(2, 5.0);
+    return true;
+}
+
+bool HitRegion::CreateRect(double left, double top, double right, double bottom) {
+    const platform::RectF rect{static_cast<float>(left), static_cast<float>(top), static_cast<float>(right),
+                               static_cast<float>(bottom)};
+    return CompleteCreation(platform::CreateRectangleGeometry(rect), "HitRegion CreateRect Failed");
+}
+
+bool HitRegion::CreateEllipse(double centerX, double centerY, double radiusX, double radiusY) {
+    const platform::EllipseF ellipse{{static_cast<float>(centerX), static_cast<float>(centerY)},
+                                     static_cast<float>(radiusX), static_cast<float>(radiusY)};
+    return CompleteCreation(platform::CreateEllipseGeometry(ellipse), "HitRegion CreateEllipse Failed");
+}
+
+bool HitRegion::CreatePolygon(const DOUBLE2* points, int count, bool close) {
+    std::shared_ptr<platform::PathGeometry> path;
+    // Without a first point there is no polygon: that is a failed creation, not a read out of bounds.
+    if (points != nullptr && count >= 1) {
+        path = platform::CreatePathGeometry();
+        auto sink = path->Open();
+        sink->BeginFigure(points[0].ToPoint2F(), platform::FigureBegin::Filled);
+        for (int i = 1; i < count; ++i) sink->AddLine(points[i].ToPoint2F());
+        sink->EndFigure(close ? platform::FigureEnd::Closed : platform::FigureEnd::Open);
+        if (!sink->Close()) path.reset();
+    }
+    return CompleteCreation(path, "HitRegion CreatePolygon Failed");
+}
+
+bool HitRegion::Create(String fileName) {
+    SVGLoader loader;
+    std::shared_ptr<platform::Geometry> loaded;
+    const bool result = loader.Load(fileName, loaded);
+    geometry = std::move(loaded);
+    RefreshTransform();
+    if (geometry) {
+        Simplify(2, 5.0);
+    } else {
+        outline.reset();
+    }
+    return result;
+}
+
+void HitRegion::RefreshTransform() { SetTransform(transform); }
+
+void HitRegion::SetTransform(MATRIX3X2 matrix) {
+    CheckCreated(geometry.get());
+    transform = matrix;
+    transformedGeometry.reset();
+    if (geometry) transformedGeometry = platform::CreateTransformedGeometry(geometry, transform.ToMatrix3x2F());
+}
+
+MATRIX3X2 HitRegion::GetTransform() const { return transform; }
+
+void HitRegion::SetPos(double x, double y) {
+    CheckCreated(geometry.get());
+    SetTransform(MATRIX3X2::CreateTranslationMatrix(static_cast<float>(x), static_cast<float>(y)));
+}
+
+void HitRegion::SetPos(DOUBLE2 position) { SetPos(position.x, position.y); }
+
+void HitRegion::Move(double dx, double dy) {
+    SetTransform(transform * MATRIX3X2::CreateTranslationMatrix(static_cast<float>(dx), static_cast<float>(dy)));
+}
+
+const platform::Geometry* HitRegion::GetTransformedGeometry() const { return transformedGeometry.get(); }
+
+void HitRegion::Simplify(int curveDegree, double tolerance) {
+    if (!geometry) {
+        CheckCreated(nullptr);
+        return;
+    }
+    auto path = platform::CreatePathGeometry();
+    auto sink = path->Open();
+    std::unique_ptr<HitOutline> rebuilt;
+    bool succeeded = false;
+    if (sink) {
+        rebuilt = std::make_unique<HitOutline>(*geometry, sink.get(), curveDegree, tolerance);
+        succeeded = sink->Close();
+    }
+    if (!succeeded) Report("Geometry::Simplify failed");
+    geometry = std::move(path);
+    SetTransform(transform);
+    outline = std::move(rebuilt);
+}
+
+int HitRegion::Raycast(DOUBLE2 start, DOUBLE2 vector, HIT* results, int maxHits, int faceFilter) {
+    if (!outline) {
+        Report("You must call Simplify before Raycast");
+        return 0;
+    }
+    const MATRIX3X2 inverse = transform.Inverse();
+    const int count = outline->Raycast(inverse.TransformPoint(start), inverse.TransformVector(vector), 1.0, results,
+                                       maxHits, static_cast<double>(faceFilter));
+    for (int i = 0; i < count; ++i) {
+        results[i].point = transform.TransformPoint(results[i].point);
+        results[i].normal = transform.TransformVector(results[i].normal);
+    }
+    return count;
+}
+
+bool HitRegion::HitTest(double x, double y) const {
+    CheckCreated(transformedGeometry.get());
+    if (!transformedGeometry) return false;
+    return transformedGeometry->FillContainsPoint({static_cast<float>(x), static_cast<float>(y)}, kHitTolerance);
+}
+
+bool HitRegion::HitTest(DOUBLE2 point) const { return HitTest(point.x, point.y); }
+
+bool HitRegion::HitTest(const HitRegion* other) const {
+    const platform::Geometry* theirs = other != nullptr ? other->transformedGeometry.get() : nullptr;
+    CheckCreated(theirs);
+    CheckCreated(transformedGeometry.get());
+    if (theirs == nullptr || !transformedGeometry) return false;
+    return transformedGeometry->CompareWithGeometry(*theirs, kHitTolerance) != platform::GeometryRelation::Disjoint;
+}
+
+RECT2 HitRegion::GetBounds() const {
+    CheckCreated(transformedGeometry.get());
+    if (!transformedGeometry) return {};
+    const platform::RectF rect = transformedGeometry->GetBounds();
+    if (rect.left > rect.right) return {};
+    return ToRECT2(rect);
+}
+
+RECT2 HitRegion::CollisionTest(const HitRegion* other) const {
+    const platform::Geometry* theirs = other != nullptr ? other->transformedGeometry.get() : nullptr;
+    CheckCreated(theirs);
+    CheckCreated(transformedGeometry.get());
+    if (theirs == nullptr || !transformedGeometry) return {};
+    auto path = platform::CreatePathGeometry();
+    auto sink = path->Open();
+    if (!sink || !transformedGeometry->CombineWithGeometry(*theirs, platform::CombineMode::Intersect, 0.0f, *sink) ||
+        !sink->Close()) {
+        return {};
+    }
+    const platform::RectF rect = path->GetBounds();
+    if (rect.left > rect.right) return {};
+    return ToRECT2(rect);
+}
+
+RECT2 HitRegion::CollisionTest(RECT2 rect) {
+    std::vector<HIT> found;
+    found.reserve(4 * kEdgeHits + 4);
+    HIT scratch[kEdgeHits];
+    const double width = rect.right - rect.left, height = rect.bottom - rect.top;
+    const DOUBLE2 edges[4][2] = {{{rect.left, rect.top}, {width, 0}},
+                                 {{rect.left, rect.bottom}, {width, 0}},
+                                 {{rect.left, rect.top}, {0, height}},
+                                 {{rect.right, rect.top}, {0, height}}};
+    for (const auto& edge : edges) {
+        const int n = Raycast(edge[0], edge[1], scratch, kEdgeHits, 0);
+        found.insert(found.end(), scratch, scratch + n);
+    }
+    const double farX = std::max(rect.right + 1, GetBounds().right + 1);
+    const DOUBLE2 corners[4] = {{rect.left, rect.top}, {rect.right, rect.top}, {rect.left, rect.bottom},
+                                {rect.right, rect.bottom}};
+    for (const DOUBLE2& corner : corners) {
+        // An odd number of crossings on the way out means the corner lies inside.
+        if (Raycast(corner, {farX - corner.x, 0}, scratch, kEdgeHits, 0) % 2 == 1) {
+            HIT inside;
+            inside.point = corner;
+            found.push_back(inside);
+        }
+    }
+    if (found.empty()) found.emplace_back();
+    DOUBLE2 low = found[0].point, high = found[0].point;
+    for (const HIT& hit : found) {
+        if (hit.point.x < low.x) low.x = hit.point.x;
+        if (hit.point.y < low.y) low.y = hit.point.y;
+        if (hit.point.x > high.x) high.x = hit.point.x;
+        if (hit.point.y > high.y) high.y = hit.point.y;
+    }
+    return {low.x, low.y, high.x, high.y};
+}
+
+HitRegion* HitRegion::Combine(const HitRegion* other, int mode) const {
+    const platform::Geometry* theirs = other != nullptr ? other->transformedGeometry.get() : nullptr;
+    CheckCreated(theirs);
+    CheckCreated(geometry.get());
+    if (theirs == nullptr || !geometry) return nullptr;
+    auto path = platform::CreatePathGeometry();
+    auto sink = path->Open();
+    if (!sink || !geometry->CombineWithGeometry(*theirs, ModeOf(mode), 0.0f, *sink) || !sink->Close()) {
+        Report("Excluding Failed");
+        return nullptr;
+    }
+    auto* region = new HitRegion();
+    region->geometry = std::move(path);
+    region->RefreshTransform();
+    return region;
+}
+
+HitRegion* HitRegion::Union(const HitRegion* other) const { return Combine(other, 0); }
+HitRegion* HitRegion::Exclude(const HitRegion* other) const { return Combine(other, 1); }
+HitRegion* HitRegion::Intersect(const HitRegion* other) const { return Combine(other, 2); }
+HitRegion* HitRegion::Xor(const HitRegion* other) const { return Combine(other, 3); }

@@ -1,0 +1,71 @@
+#include "engine/media/Bitmap.h"
+
+#include <cstdlib>
+#include <string_view>
+
+#include "engine/core/GameEngine.h"
+#include "engine/platform/canvas/Canvas.h"
+#include "engine/platform/images/Image.h"
+#include "engine/platform/images/ImageDecoder.h"
+#include "engine/platform/resources/Resources.h"
+
+namespace {
+std::wstring_view View(const String& text) { return {text.ToWideText(), static_cast<std::size_t>(text.GetLength())}; }
+} // namespace
+
+Bitmap::Bitmap(String fileName) : fileName(fileName) {
+    if (!LoadFileImage(this->fileName, 0, 0, formatConverter) || !CreateBitmapFromImage()) {
+        GameEngine::Instance()->ShowMessage(String("IMAGE LOADING ERROR File ") + this->fileName);
+        std::exit(-1);
+    }
+}
+
+Bitmap::Bitmap(int resourceId) : fileName(L""), resourceId(resourceId) {
+    if (!LoadResourceImage(resourceId, String("IMAGE"), formatConverter) || !CreateBitmapFromImage()) {
+        GameEngine::Instance()->ShowMessage(String("RESOURCE IMAGE LOADING ERROR File. ID: ") + resourceId);
+    }
+}
+
+Bitmap::~Bitmap() {
+    d2dBitmap.reset();
+    formatConverter.reset();
+}
+
+bool Bitmap::IsLoaded() const { return d2dBitmap != nullptr; }
+
+int Bitmap::GetWidth() const { return d2dBitmap ? d2dBitmap->width : 0; }
+
+int Bitmap::GetHeight() const { return d2dBitmap ? d2dBitmap->height : 0; }
+
+double Bitmap::GetOpacity() const { return opacity; }
+
+void Bitmap::SetOpacity(double opacity) { this->opacity = opacity; }
+
+const platform::ImagePixels* Bitmap::GetD2DBitmap() const { return d2dBitmap.get(); }
+
+bool Bitmap::LoadFileImage(const String& fileName, int targetWidth, int targetHeight,
+                           std::unique_ptr<platform::Image>& converter) {
+    std::optional<platform::Image> image = platform::DecodeImageFile(View(fileName), targetWidth, targetHeight);
+    if (!image) return false;
+    converter = std::make_unique<platform::Image>(std::move(*image));
+    return true;
+}
+
+bool Bitmap::LoadResourceImage(int resourceId, const String& resourceType,
+                               std::unique_ptr<platform::Image>& converter) {
+    const auto bytes = platform::FindResource(resourceId, View(resourceType));
+    if (!bytes || bytes->empty()) return false;
+    std::optional<platform::Image> image = platform::DecodeImageMemory(*bytes);
+    if (!image) return false;
+    converter = std::make_unique<platform::Image>(std::move(*image));
+    return true;
+}
+
+bool Bitmap::CreateBitmapFromImage() {
+    if (GameEngine::Instance()->GetRenderTarget() == nullptr || !formatConverter || formatConverter->IsEmpty()) {
+        return false;
+    }
+    d2dBitmap = std::make_unique<platform::ImagePixels>(platform::ImagePixels{
+        formatConverter->Words(), formatConverter->Width(), formatConverter->Height(), formatConverter->Stride()});
+    return true;
+}

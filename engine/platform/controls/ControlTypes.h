@@ -1,0 +1,69 @@
+#pragma once
+// The Windows vocabulary of child controls: window procedures, styles, show commands, and the device
+// context, font and brush that the colour message carries.
+
+#include <string>
+
+#include "engine/platform/WinTypes.h"
+
+namespace platform {
+
+/// A window procedure: what a control does with each message it receives.
+using WindowProcedure = LRESULT (*)(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+constexpr DWORD WS_CHILD = 0x40000000;
+constexpr DWORD WS_VISIBLE = 0x10000000;
+constexpr DWORD WS_DISABLED = 0x08000000;
+constexpr DWORD WS_CLIPSIBLINGS = 0x04000000;
+constexpr DWORD WS_BORDER = 0x00800000;
+constexpr DWORD WS_TABSTOP = 0x00010000;
+constexpr DWORD ES_AUTOHSCROLL = 0x0080;
+
+constexpr int SW_HIDE = 0;
+constexpr int SW_SHOW = 5;
+
+constexpr int FW_DONTCARE = 0;
+constexpr int FW_BOLD = 700;
+
+/// The border every control is drawn with, in pixels.
+constexpr int kControlBorder = 1;
+
+/// A font as a control asks for it: the face, the height in pixels (0 for the default, negative
+/// values count by their size), the weight (FW_BOLD or more draws bold) and two styles.
+struct LogicalFont {
+    std::wstring faceName;
+    int height = 0;
+    int weight = FW_DONTCARE;
+    bool italic = false;
+    bool underline = false;
+};
+
+/// A made font: what CreateFontIndirect gives. Owned by whoever made it.
+struct ControlFont {
+    LogicalFont description;
+};
+using HFONT = const ControlFont*;
+
+/// A solid brush; the colour message answers with one to give an edit control its background.
+struct ControlBrush {
+    COLORREF color = 0;
+};
+using HBRUSH = const ControlBrush*;
+
+/// What a control paints with: set by the colour message's answer, kept by the control between paints
+/// (the font stays selected until it is replaced).
+struct DeviceContext {
+    COLORREF backgroundColor = RGB(255, 255, 255);
+    COLORREF textColor = RGB(0, 0, 0);
+    HFONT font = nullptr;
+};
+using HDC = DeviceContext*;
+
+/// Selects a font into a device context; returns the font it replaced (null for the default).
+HFONT SelectObject(HDC context, HFONT font);
+/// Sets the colour behind text; returns the previous one.
+COLORREF SetBkColor(HDC context, COLORREF color);
+/// Sets the colour of text; returns the previous one.
+COLORREF SetTextColor(HDC context, COLORREF color);
+
+} // namespace platform

@@ -1,0 +1,27 @@
+#include "engine/platform/media/MediaCommands.h"
+
+#include <string>
+
+#include "engine/platform/media/MediaDevices.h"
+#include "engine/platform/media/MediaErrors.h"
+
+namespace platform {
+
+DWORD SendMediaCommand(std::wstring_view command, wchar_t* reply, UINT replyLength, HWND notifyTarget) {
+    std::wstring text;
+    const DWORD result = MediaDevices::Instance().Execute(command, text, notifyTarget);
+    if (replyLength == 0 || !reply) return result;
+    if (text.size() >= replyLength) {
+        reply[0] = L'\0';
+        return result ? result : MCIERR_PARAM_OVERFLOW;
+    }
+    text.copy(reply, text.size());
+    reply[text.size()] = L'\0';
+    return result;
+}
+
+void SetMediaAudioSinkFactory(std::function<void*()> factory) {
+    MediaDevices::Instance().Runtime().SetSinkFactory(std::move(factory));
+}
+
+} // namespace platform

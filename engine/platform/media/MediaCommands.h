@@ -1,0 +1,29 @@
+#pragma once
+// The media-command layer: sounds opened, played and closed through text commands, with the end of a
+// play reported to a message target on the main thread's queue.
+
+#include <functional>
+#include <string_view>
+
+#include "engine/platform/WinTypes.h"
+
+namespace platform {
+
+/// Runs one media command (the forms are listed in MediaCommand.h). `reply` (may be null when
+/// `replyLength` is 0) receives the text reply with a terminator: the length in decimal milliseconds
+/// for "status <A> length", empty text otherwise. For "play ... notify", MM_MCINOTIFY is posted to
+/// `notifyTarget` with wParam MCI_NOTIFY_SUCCESSFUL when the play runs to its end, MCI_NOTIFY_ABORTED
+/// when it is stopped, replaced or closed first, MCI_NOTIFY_FAILURE when the stream breaks, and lParam
+/// the device id; a null target gets nothing. GStreamer is initialised by the first open.
+/// Returns 0 on success, else a MCIERR_ code (MediaErrors.h): unknown command, unknown alias
+/// (INVALID_DEVICE_NAME), alias already open (DUPLICATE_ALIAS), no such file (FILE_NOT_FOUND), a file
+/// that does not decode (INVALID_FILE), a position or volume out of range (OUTOFRANGE), a reply that
+/// does not fit (PARAM_OVERFLOW). Main thread.
+DWORD SendMediaCommand(std::wstring_view command, wchar_t* reply, UINT replyLength, HWND notifyTarget);
+
+/// Makes the audio sink of the sounds opened from now on: `factory` returns a new GstElement*
+/// (floating) with a pad named "sink". An empty function restores the default (the sound device, or a
+/// fake sink that keeps real time when there is none). For tests and benchmarks. Main thread.
+void SetMediaAudioSinkFactory(std::function<void*()> factory);
+
+} // namespace platform

@@ -1,0 +1,124 @@
+#include "engine/platform/media/MediaDevices.h"
+
+#include "engine/platform/MessageQueue.h"
+#include "engine/platform/Utf8.h"
+#include "engine/platform/media/MediaErrors.h"
+
+namespace platform {
+
+MediaDevices& MediaDevices::Instance() {
+    static MediaDevices instance;
+    return instance;
+}
+
+// The event target is made here, before any device exists, so that the table of message targets is
+// built first and therefore outlives this object at exit.
+MediaDevices::MediaDevices()
+    : eventTarget(CreateMessageTarget([this](UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+          OnPipelineMessage(message, wParam, lParam);
+          return 0;
+      })) {}
+
+MediaDevices::~MediaDevices() {
+    devices.clear();
+    DestroyMessageTarget(eventTarget);
+}
+
+DWORD MediaDevices::Execute(std::wstring_view text, std::wstring& reply, HWND notifyTarget) {
+    reply.clear();
+    MediaCommand command;
+    if (const DWORD error = MediaCommand::Parse(text, command)) return error;
+    if (command.verb == MediaVerb::Open) return Open(command);
+
+    const auto found = devices.find(command.alias);
+    if (found == devices.end()) return MCIERR_INVALID_DEVICE_NAME;
+    Device& device = found->second;
+    switch (command.verb) {
+    case MediaVerb::SetTimeFormat:
+        return 0;
+    case MediaVerb::StatusLength:
+        reply = std::to_wstring(device.pipeline->LengthMs());
+        return 0;
+    case MediaVerb::Play:
+        return Play(device, command, notifyTarget);
+    case MediaVerb::Pause:
+        device.pipeline->Pause();
+        device.paused = true;
+        return 0;
+    case MediaVerb::Resume:
+        if (device.paused) device.pipeline->Resume();
+        device.paused = false;
+        return 0;
+    case MediaVerb::Stop:
+        Notify(device, MCI_NOTIFY_ABORTED);
+        device.pipeline->Pause();
+        device.paused = false;
+        return 0;
+    case MediaVerb::SetVolume:
+        return SetVolume(device, command.volume);
+    case MediaVerb::Close:
+        Close(command.alias);
+        return 0;
+    case MediaVerb::Open:
+        break;
+    }
+    return MCIERR_UNRECOGNIZED_COMMAND;
+}
+
+DWORD MediaDevices::Open(const MediaCommand& command) {
+    if (devices.contains(command.alias)) return MCIERR_DUPLICATE_ALIAS;
+    if (!runtime.Start()) return MCIERR_CANNOT_LOAD_DRIVER;
+    auto pipeline = std::make_unique<MediaPipeline>(nextDeviceId, eventTarget);
+    if (const DWORD error = pipeline->Open(runtime, ToUtf8(command.path))) return error;
+    Device device;
+    device.id = nextDeviceId++;
+    device.pipeline = std::move(pipeline);
+    devices.emplace(command.alias, std::move(device));
+    return 0;
+}
+
+DWORD MediaDevices::Play(Device& device, const MediaCommand& command, HWND notifyTarget) {
+    const int length = device.pipeline->LengthMs();
+    const int to = command.to.value_or(length);
+    if (command.from < 0 || command.from > length || to < command.from || to > length) return MCIERR_OUTOFRANGE;
+    const auto epoch = device.pipeline->Play(command.from, command.to);
+    if (!epoch) return MCIERR_HARDWARE;
+    // A play replaces the previous one, whose notification (if it asked for one) is aborted.
+    Notify(device, MCI_NOTIFY_ABORTED);
+    device.paused = false;
+    device.playEpoch = *epoch;
+    device.notifyPending = command.notify && notifyTarget;
+    device.notifyTarget = command.notify ? notifyTarget : nullptr;
+    return 0;
+}
+
+DWORD MediaDevices::SetVolume(Device& device, int volume) {
+    constexpr int FULL = 1000;
+    if (volume < 0 || volume > FULL) return MCIERR_OUTOFRANGE;
+    device.pipeline->SetVolume(static_cast<double>(volume) / FULL);
+    return 0;
+}
+
+void MediaDevices::Close(const std::wstring& alias) {
+    const auto found = devices.find(alias);
+    Notify(found->second, MCI_NOTIFY_ABORTED);
+    devices.erase(found);
+}
+
+void MediaDevices::Notify(Device& device, WPARAM result) {
+    if (!device.notifyPending) return;
+    device.notifyPending = false;
+    PostMessageToMainThread({device.notifyTarget, MM_MCINOTIFY, result, static_cast<LPARAM>(device.id)});
+}
+
+void MediaDevices::OnPipelineMessage(UINT message, WPARAM deviceId, LPARAM epoch) {
+    for (auto& [alias, device] : devices) {
+        if (device.id != deviceId) continue;
+        // Ends and failures of plays that were replaced since are stale.
+        if (static_cast<unsigned>(epoch) != device.playEpoch) return;
+        Notify(device, message == MediaPipeline::ENDED_MESSAGE ? MCI_NOTIFY_SUCCESSFUL : MCI_NOTIFY_FAILURE);
+        return;
+    }
+}
+
+} // namespace platform

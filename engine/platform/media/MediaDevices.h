@@ -1,0 +1,59 @@
+#pragma once
+// The open sounds by alias, and the interpreter that runs media commands on them. Private to
+// engine/platform/media; reached through MediaCommands.h.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/platform/WinTypes.h"
+#include "engine/platform/media/GStreamerRuntime.h"
+#include "engine/platform/media/MediaCommand.h"
+#include "engine/platform/media/MediaPipeline.h"
+
+namespace platform {
+
+class MediaDevices {
+public:
+    /// The process's devices; made on first use, closed (and GStreamer shut down) at exit. Main thread.
+    static MediaDevices& Instance();
+
+    MediaDevices();
+    ~MediaDevices();
+    MediaDevices(const MediaDevices&) = delete;
+    MediaDevices& operator=(const MediaDevices&) = delete;
+
+    /// Runs one command; `reply` receives the text reply (empty for most commands). `notifyTarget`
+    /// receives MM_MCINOTIFY for a play with notify. Returns 0 or a MCIERR_ code. Main thread.
+    DWORD Execute(std::wstring_view text, std::wstring& reply, HWND notifyTarget);
+
+    /// The sink hook of MediaCommands.h. Main thread.
+    GStreamerRuntime& Runtime() { return runtime; }
+
+private:
+    struct Device {
+        UINT id = 0;
+        std::unique_ptr<MediaPipeline> pipeline;
+        bool paused = false;
+        // The play whose end is to be reported, if any.
+        HWND notifyTarget = nullptr;
+        bool notifyPending = false;
+        unsigned playEpoch = 0;
+    };
+
+    DWORD Open(const MediaCommand& command);
+    DWORD Play(Device& device, const MediaCommand& command, HWND notifyTarget);
+    DWORD SetVolume(Device& device, int volume);
+    void Close(const std::wstring& alias);
+    static void Notify(Device& device, WPARAM result);
+    void OnPipelineMessage(UINT message, WPARAM deviceId, LPARAM epoch);
+
+    // Declared first so that GStreamer outlives every pipeline.
+    GStreamerRuntime runtime;
+    std::map<std::wstring, Device> devices;
+    HWND eventTarget = nullptr;
+    UINT nextDeviceId = 1;
+};
+
+} // namespace platform

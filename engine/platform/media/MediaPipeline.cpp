@@ -1,0 +1,120 @@
+#include "engine/platform/media/MediaPipeline.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "engine/platform/MessageQueue.h"
+#include "engine/platform/media/GStreamerRuntime.h"
+#include "engine/platform/media/MediaErrors.h"
+
+namespace platform {
+
+namespace {
+// playbin's flags: audio only, with its own volume element (without it "volume" does nothing).
+constexpr guint PLAY_AUDIO_WITH_SOFT_VOLUME = 0x2 | 0x10;
+// A file that has not prerolled by then is not going to.
+constexpr GstClockTime PREROLL_TIMEOUT = 10 * GST_SECOND;
+} // namespace
+
+MediaPipeline::MediaPipeline(UINT deviceId, HWND eventTarget) : deviceId(deviceId), eventTarget(eventTarget) {}
+
+MediaPipeline::~MediaPipeline() {
+    // Going to NULL joins the streaming threads, so no handler runs once the bus lets go of this.
+    if (playbin) gst_element_set_state(playbin.get(), GST_STATE_NULL);
+    if (bus) gst_bus_set_sync_handler(bus.get(), nullptr, nullptr, nullptr);
+}
+
+DWORD MediaPipeline::Open(const GStreamerRuntime& runtime, const std::string& path) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(std::filesystem::path(path), error)) return MCIERR_FILE_NOT_FOUND;
+
+    GstElement* made = gst_element_factory_make("playbin", nullptr);
+    if (!made) return MCIERR_CANNOT_LOAD_DRIVER;
+    playbin.reset(GST_ELEMENT(gst_object_ref_sink(made)));
+
+    GstElement* madeSink = runtime.MakeAudioSink();
+    if (!madeSink) return MCIERR_CANNOT_LOAD_DRIVER;
+    const std::unique_ptr<GstElement, ObjectUnref> sink(GST_ELEMENT(gst_object_ref_sink(madeSink)));
+    const std::unique_ptr<GstPad, ObjectUnref> sinkPad(gst_element_get_static_pad(sink.get(), "sink"));
+    if (!sinkPad) return MCIERR_CANNOT_LOAD_DRIVER;
+    gst_pad_add_probe(sinkPad.get(),
+                      static_cast<GstPadProbeType>(GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM | GST_PAD_PROBE_TYPE_EVENT_FLUSH),
+                      &MediaPipeline::OnSinkEvent, this, nullptr);
+
+    gchar* uri = gst_filename_to_uri(path.c_str(), nullptr);
+    if (!uri) return MCIERR_FILE_NOT_FOUND;
+    g_object_set(playbin.get(), "uri", uri, "flags", PLAY_AUDIO_WITH_SOFT_VOLUME, "audio-sink", sink.get(), nullptr);
+    g_free(uri);
+
+    bus.reset(gst_element_get_bus(playbin.get()));
+    gst_bus_set_sync_handler(bus.get(), &MediaPipeline::OnBusMessage, this, nullptr);
+    return Preroll();
+}
+
+DWORD MediaPipeline::Preroll() {
+    if (gst_element_set_state(playbin.get(), GST_STATE_PAUSED) == GST_STATE_CHANGE_FAILURE) {
+        return MCIERR_INVALID_FILE;
+    }
+    GstMessage* message = gst_bus_timed_pop_filtered(
+        bus.get(), PREROLL_TIMEOUT, static_cast<GstMessageType>(GST_MESSAGE_ASYNC_DONE | GST_MESSAGE_ERROR));
+    const bool done = message && GST_MESSAGE_TYPE(message) == GST_MESSAGE_ASYNC_DONE;
+    if (message) gst_message_unref(message);
+    if (!done) return MCIERR_INVALID_FILE;
+
+    gint64 duration = 0;
+    if (gst_element_query_duration(playbin.get(), GST_FORMAT_TIME, &duration) && duration > 0) {
+        lengthMs = static_cast<int>((duration + GST_MSECOND / 2) / GST_MSECOND);
+    }
+    // From here on the sync handler takes every message; drop what the preroll left queued.
+    prerolled = true;
+    while (GstMessage* left = gst_bus_pop(bus.get())) gst_message_unref(left);
+    return 0;
+}
+
+std::optional<unsigned> MediaPipeline::Play(int fromMs, std::optional<int> toMs) {
+    const unsigned next = epoch + 1;
+    requestedEpoch = next;
+    const GstClockTime stop = toMs ? static_cast<GstClockTime>(*toMs) * GST_MSECOND : GST_CLOCK_TIME_NONE;
+    GstEvent* seek = gst_event_new_seek(1.0, GST_FORMAT_TIME,
+                                        static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE),
+                                        GST_SEEK_TYPE_SET, static_cast<gint64>(fromMs) * GST_MSECOND,
+                                        GST_SEEK_TYPE_SET, static_cast<gint64>(stop));
+    if (!gst_element_send_event(playbin.get(), seek)) return std::nullopt;
+    epoch = next;
+    gst_element_set_state(playbin.get(), GST_STATE_PLAYING);
+    return epoch;
+}
+
+void MediaPipeline::Pause() { gst_element_set_state(playbin.get(), GST_STATE_PAUSED); }
+
+void MediaPipeline::Resume() { gst_element_set_state(playbin.get(), GST_STATE_PLAYING); }
+
+void MediaPipeline::SetVolume(double gain) { g_object_set(playbin.get(), "volume", gain, nullptr); }
+
+void MediaPipeline::Post(UINT message, unsigned tag) const {
+    PostMessageToMainThread({eventTarget, message, deviceId, static_cast<LPARAM>(tag)});
+}
+
+GstBusSyncReply MediaPipeline::OnBusMessage(GstBus*, GstMessage* message, gpointer self) {
+    auto* pipeline = static_cast<MediaPipeline*>(self);
+    if (!pipeline->prerolled) return GST_BUS_PASS;
+    if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_EOS) {
+        pipeline->Post(ENDED_MESSAGE, pipeline->endedEpoch);
+    } else if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR) {
+        pipeline->Post(FAILED_MESSAGE, pipeline->streamEpoch);
+    }
+    return GST_BUS_DROP;
+}
+
+GstPadProbeReturn MediaPipeline::OnSinkEvent(GstPad*, GstPadProbeInfo* info, gpointer self) {
+    auto* pipeline = static_cast<MediaPipeline*>(self);
+    const GstEvent* event = GST_PAD_PROBE_INFO_EVENT(info);
+    if (GST_EVENT_TYPE(event) == GST_EVENT_FLUSH_STOP) {
+        pipeline->streamEpoch = pipeline->requestedEpoch.load();
+    } else if (GST_EVENT_TYPE(event) == GST_EVENT_EOS) {
+        pipeline->endedEpoch = pipeline->streamEpoch.load();
+    }
+    return GST_PAD_PROBE_OK;
+}
+
+} // namespace platform

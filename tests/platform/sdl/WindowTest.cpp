@@ -1,0 +1,69 @@
+// The SDL window on the dummy video driver, whose one display mode is 1024 x 768.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/platform/sdl/Window.h"
+
+namespace {
+
+std::unique_ptr<platform::Window> Open(int width, int height) {
+    std::string error;
+    auto window = platform::Window::Create({"Test", width, height, {}}, error);
+    EXPECT_TRUE(window) << error;
+    return window;
+}
+
+TEST(Window, HasTheConfiguredClientSizeAndABorder) {
+    const auto window = Open(320, 200);
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->ClientWidth(), 320);
+    EXPECT_EQ(window->ClientHeight(), 200);
+    EXPECT_TRUE(window->IsBordered());
+    EXPECT_EQ(window->Handle(), reinterpret_cast<HWND>(window.get()));
+}
+
+TEST(Window, PresentsAPictureWithAndWithoutPacing) {
+    const auto window = Open(64, 32);
+    ASSERT_TRUE(window);
+    std::vector<std::uint32_t> pixels(64 * 32, 0xFFFFFFFFu);
+    window->SetPresentPacing(false);
+    EXPECT_TRUE(window->Present(pixels.data(), 64 * 4));
+    window->SetPresentPacing(true);
+    EXPECT_TRUE(window->Present(pixels.data(), 64 * 4));
+    // A row shorter than the window is refused without touching memory beyond it.
+    EXPECT_TRUE(window->Present(pixels.data(), 16));
+}
+
+TEST(Window, ALostDeviceFailsEveryLaterPresent) {
+    const auto window = Open(16, 16);
+    ASSERT_TRUE(window);
+    std::vector<std::uint32_t> pixels(16 * 16);
+    window->MarkDeviceLost();
+    EXPECT_FALSE(window->Present(pixels.data(), 16 * 4));
+    EXPECT_FALSE(window->Present(pixels.data(), 16 * 4));
+}
+
+TEST(Window, FullScreenNeedsADisplayModeOfExactlyTheSize) {
+    EXPECT_TRUE(platform::Window::HasDisplayMode(1024, 768));
+    EXPECT_FALSE(platform::Window::HasDisplayMode(500, 700));
+    const auto refused = Open(500, 700);
+    ASSERT_TRUE(refused);
+    EXPECT_FALSE(refused->EnterFullScreen(500, 700));
+    EXPECT_TRUE(refused->IsBordered());
+}
+
+TEST(Window, BordersComeAndGoWithTheClientSizeKept) {
+    const auto window = Open(100, 80);
+    ASSERT_TRUE(window);
+    window->SetBordered(false);
+    EXPECT_FALSE(window->IsBordered());
+    window->SetBordered(true);
+    EXPECT_TRUE(window->IsBordered());
+    window->SetOuterPosition(12, 34);
+    EXPECT_EQ(window->GetOuterPosition().x, 12);
+    EXPECT_EQ(window->GetOuterPosition().y, 34);
+}
+
+} // namespace
