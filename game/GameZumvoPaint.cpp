@@ -24,19 +24,32 @@ GameZumvo::~GameZumvo() = default;
 
 COLOR GameZumvo::GetTileColor(int value) {
     switch (value) {
-    case 0: return COLOR(238, 228, 218, 90);
-    case 2: return COLOR(238, 228, 218, 255);
-    case 4: return COLOR(237, 224, 200, 255);
-    case 8: return COLOR(242, 177, 121, 255);
-    case 16: return COLOR(245, 149, 99, 255);
-    case 32: return COLOR(246, 124, 95, 255);
-    case 64: return COLOR(246, 94, 59, 255);
-    case 128: return COLOR(237, 207, 114, 255);
-    case 256: return COLOR(237, 204, 97, 255);
-    case 512: return COLOR(237, 200, 80, 255);
-    case 1024: return COLOR(237, 197, 63, 255);
-    case kTopValue: return COLOR(237, 194, 46, 255);
-    default: return COLOR(255, 0, 255, 255);
+    case 0:
+        return COLOR(238, 228, 218, 90);
+    case 2:
+        return COLOR(238, 228, 218, 255);
+    case 4:
+        return COLOR(237, 224, 200, 255);
+    case 8:
+        return COLOR(242, 177, 121, 255);
+    case 16:
+        return COLOR(245, 149, 99, 255);
+    case 32:
+        return COLOR(246, 124, 95, 255);
+    case 64:
+        return COLOR(246, 94, 59, 255);
+    case 128:
+        return COLOR(237, 207, 114, 255);
+    case 256:
+        return COLOR(237, 204, 97, 255);
+    case 512:
+        return COLOR(237, 200, 80, 255);
+    case 1024:
+        return COLOR(237, 197, 63, 255);
+    case kTopValue:
+        return COLOR(237, 194, 46, 255);
+    default:
+        return COLOR(255, 0, 255, 255);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/core/AbstractGame.h"
 #include "engine/platform/WinTypes.h"
@@ -17,6 +18,8 @@
 
 class StopWatch;
 class Font;
+class Bitmap;
+class HitRegion;
 namespace platform {
 class Canvas;
 class Console;
@@ -87,6 +90,13 @@ public:
     void RequestQuit();
     void RequestRepaint();
     void SetCursorVisible(bool visible);
+
+    // Controls.
+    /// Gives the focus to the control created after `control` among the window's live controls, or to
+    /// the first after the last. Nothing when `control` is not one of them.
+    void FocusNextControl(HWND control);
+    /// Gives the focus to the control created before `control`, or to the last before the first.
+    void FocusPreviousControl(HWND control);
 
     // Diagnostics.
     /// A warning box captioned with the title ("No Title", kept from then on, while it is empty).
@@ -213,6 +223,19 @@ public:
     bool DrawString(std::wstring text, int left, int top, int right, int bottom);
     bool DrawString(std::wstring text, DOUBLE2 topLeft, double right, double bottom);
 
+    // Pictures, unscaled at a position (only the world matrix scales them), whole or a source part,
+    // with their opacity and the interpolation mode. A bitmap that is not loaded draws nothing: false.
+    bool DrawBitmap(const Bitmap* bitmap);
+    bool DrawBitmap(const Bitmap* bitmap, int x, int y);
+    bool DrawBitmap(const Bitmap* bitmap, int x, int y, int srcLeft, int srcTop, int srcRight, int srcBottom);
+    bool DrawBitmap(const Bitmap* bitmap, DOUBLE2 position);
+    bool DrawBitmap(const Bitmap* bitmap, DOUBLE2 position, RECT2 source);
+    // Regions where their own transform puts them, under the current transform; afterwards the stored
+    // world matrix is in force. A region that was never created draws nothing: false.
+    /// Outlines the region with a 1-pixel line.
+    bool DrawHitRegion(const HitRegion* region);
+    bool FillHitRegion(const HitRegion* region);
+
 protected:
     GameEngine();
 
@@ -260,6 +283,8 @@ private:
     /// Shows the finished picture in the window, when there is one; false when the device is lost.
     bool PresentFrame();
     bool DrawTextCore(const std::wstring& text, DOUBLE2 topLeft, double right, double bottom);
+    /// Fills the polygon through a path geometry, as the two FillPolygon forms share it.
+    bool FillPolygonPath(const std::vector<platform::Point2F>& corners);
     std::unique_ptr<platform::TextFactory> dwriteFactory;
     std::unique_ptr<platform::Canvas> renderTarget;
     std::unique_ptr<platform::TextRenderer> textRenderer; // lays text out for renderTarget

@@ -12,7 +12,8 @@ constexpr WORD kBackgroundBlue = 0x10, kBackgroundGreen = 0x20, kBackgroundRed =
 // Narrow text: every byte is one character of its own value.
 String Widen(const char* text) {
     std::wstring wide;
-    for (const char* c = text; c != nullptr && *c != '\0'; ++c) wide += static_cast<wchar_t>(static_cast<unsigned char>(*c));
+    for (const char* c = text; c != nullptr && *c != '\0'; ++c)
+        wide += static_cast<wchar_t>(static_cast<unsigned char>(*c));
     return String(wide.c_str());
 }
 } // namespace

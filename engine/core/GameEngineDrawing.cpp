@@ -1,11 +1,17 @@
 // The paint cycle, the device resources and the drawing operations of the engine.
 #include <cstdlib>
+#include <memory>
+#include <vector>
 
 #include "engine/core/GameEngine.h"
 #include "engine/drawing/Font.h"
+#include "engine/geometry/HitRegion.h"
+#include "engine/media/Bitmap.h"
 #include "engine/platform/canvas/Canvas.h"
 #include "engine/platform/canvas/CanvasPath.h"
 #include "engine/platform/canvas/SolidBrush.h"
+#include "engine/platform/controls/ControlPainter.h"
+#include "engine/platform/geometry/GeometryFactory.h"
 #include "engine/platform/sdl/Window.h"
 #include "engine/platform/text/TextFactory.h"
 #include "engine/platform/text/TextRenderer.h"
@@ -23,6 +29,9 @@ platform::ColorF ToColorF(COLOR color) {
 }
 
 platform::Point2F ToPoint(DOUBLE2 point) { return {ToFloat(point.x), ToFloat(point.y)}; }
+
+// Curves reach the canvas as cubics, exactly; the tolerance matters only to line-only output.
+constexpr float kSimplifyTolerance = 0.25f;
 
 } // namespace
 
@@ -74,6 +83,8 @@ void GameEngine::PaintFrame() {
         if (game) game->GamePaint(clientRect);
         painting = false;
     }
+    // The controls lie over the game's picture.
+    if (renderTarget) platform::PaintChildWindows(*renderTarget, windowHandle, &GameEngine::WindowProcedure);
     if (!EndFrame()) RequestQuit();
 }
 
@@ -204,9 +215,9 @@ bool GameEngine::DrawRoundedRect(double left, double top, double right, double b
 
 bool GameEngine::DrawRoundedRect(RECT2 rect, int radiusX, int radiusY, double width) {
     if (!ReadyToDraw()) return false;
-    renderTarget->DrawRoundedRectangle(ToFloat(rect.left), ToFloat(rect.top), ToFloat(rect.right),
-                                       ToFloat(rect.bottom), static_cast<float>(radiusX), static_cast<float>(radiusY),
-                                       *brush, ToFloat(width));
+    renderTarget->DrawRoundedRectangle(ToFloat(rect.left), ToFloat(rect.top), ToFloat(rect.right), ToFloat(rect.bottom),
+                                       static_cast<float>(radiusX), static_cast<float>(radiusY), *brush,
+                                       ToFloat(width));
     return true;
 }
 
@@ -273,9 +284,8 @@ bool GameEngine::FillRoundedRect(double left, double top, double right, double b
 
 bool GameEngine::FillRoundedRect(RECT2 rect, int radiusX, int radiusY) {
     if (!ReadyToDraw()) return false;
-    renderTarget->FillRoundedRectangle(ToFloat(rect.left), ToFloat(rect.top), ToFloat(rect.right),
-                                       ToFloat(rect.bottom), static_cast<float>(radiusX), static_cast<float>(radiusY),
-                                       *brush);
+    renderTarget->FillRoundedRectangle(ToFloat(rect.left), ToFloat(rect.top), ToFloat(rect.right), ToFloat(rect.bottom),
+                                       static_cast<float>(radiusX), static_cast<float>(radiusY), *brush);
     return true;
 }
 
@@ -304,30 +314,43 @@ bool GameEngine::FillEllipse(double centerX, double centerY, int radiusX, int ra
 bool GameEngine::FillPolygon(const DOUBLE2* points, int count) {
     if (!ReadyToDraw()) return false;
     if (count < 2) return false;
-    // One closed, filled figure under the even-odd rule: overlapping parts of a self-intersecting
-    // polygon stay empty.
-    platform::CanvasPath path;
-    path.SetFillMode(platform::FillMode::Alternate);
-    path.BeginFigure(ToPoint(points[0]), platform::FigureBegin::Filled);
-    for (int i = 0; i < count; ++i) path.AddLine(ToPoint(points[i]));
-    path.EndFigure(platform::FigureEnd::Closed);
-    if (!path.Close()) return false;
-    renderTarget->FillPath(path, *brush);
-    return true;
+    std::vector<platform::Point2F> corners;
+    corners.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) corners.push_back(ToPoint(points[i]));
+    return FillPolygonPath(corners);
 }
 
 bool GameEngine::FillPolygon(const POINT* points, int count) {
     if (!ReadyToDraw()) return false;
     if (count < 2) return false;
+    std::vector<platform::Point2F> corners;
+    corners.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i)
+        corners.push_back({static_cast<float>(points[i].x), static_cast<float>(points[i].y)});
+    return FillPolygonPath(corners);
+}
+
+bool GameEngine::FillPolygonPath(const std::vector<platform::Point2F>& corners) {
+    const std::shared_ptr<platform::PathGeometry> geometry = platform::CreatePathGeometry();
+    if (!geometry) {
+        ShowMessage("Failed to create path geometry");
+        return false;
+    }
+    std::unique_ptr<platform::GeometrySink> sink = geometry->Open();
+    if (!sink) {
+        ShowMessage("Failed to open path geometry");
+        return false;
+    }
+    // One closed, filled figure under the path's default even-odd rule: overlapping parts of a
+    // self-intersecting polygon stay empty. The first line has zero length.
+    sink->BeginFigure(corners.front(), platform::FigureBegin::Filled);
+    for (const platform::Point2F& corner : corners) sink->AddLine(corner);
+    sink->EndFigure(platform::FigureEnd::Closed);
+    const bool closed = sink->Close();
+    sink.reset();
+    if (!closed) return false;
     platform::CanvasPath path;
-    path.SetFillMode(platform::FillMode::Alternate);
-    const auto point = [points](int i) {
-        return platform::Point2F{static_cast<float>(points[i].x), static_cast<float>(points[i].y)};
-    };
-    path.BeginFigure(point(0), platform::FigureBegin::Filled);
-    for (int i = 0; i < count; ++i) path.AddLine(point(i));
-    path.EndFigure(platform::FigureEnd::Closed);
-    if (!path.Close()) return false;
+    geometry->Simplify(platform::SimplificationOption::CubicsAndLines, kSimplifyTolerance, path);
     renderTarget->FillPath(path, *brush);
     return true;
 }
@@ -364,5 +387,67 @@ bool GameEngine::DrawTextCore(const std::wstring& text, DOUBLE2 topLeft, double 
     if (format == nullptr) return false;
     textRenderer->DrawText(*renderTarget, text, *format, ToFloat(topLeft.x), ToFloat(topLeft.y), ToFloat(right),
                            ToFloat(bottom), *brush);
+    return true;
+}
+
+// Bitmaps.
+
+bool GameEngine::DrawBitmap(const Bitmap* bitmap) {
+    const double width = bitmap ? bitmap->GetWidth() : 0;
+    const double height = bitmap ? bitmap->GetHeight() : 0;
+    return DrawBitmap(bitmap, DOUBLE2(0, 0), RECT2(0, 0, width, height));
+}
+
+bool GameEngine::DrawBitmap(const Bitmap* bitmap, int x, int y) {
+    const double width = bitmap ? bitmap->GetWidth() : 0;
+    const double height = bitmap ? bitmap->GetHeight() : 0;
+    return DrawBitmap(bitmap, DOUBLE2(x, y), RECT2(0, 0, width, height));
+}
+
+bool GameEngine::DrawBitmap(const Bitmap* bitmap, int x, int y, int srcLeft, int srcTop, int srcRight, int srcBottom) {
+    return DrawBitmap(bitmap, DOUBLE2(x, y), RECT2(srcLeft, srcTop, srcRight, srcBottom));
+}
+
+bool GameEngine::DrawBitmap(const Bitmap* bitmap, DOUBLE2 position) {
+    const double width = bitmap ? bitmap->GetWidth() : 0;
+    const double height = bitmap ? bitmap->GetHeight() : 0;
+    return DrawBitmap(bitmap, position, RECT2(0, 0, width, height));
+}
+
+bool GameEngine::DrawBitmap(const Bitmap* bitmap, DOUBLE2 position, RECT2 source) {
+    if (!ReadyToDraw()) return false;
+    const platform::ImagePixels* pixels = bitmap ? bitmap->GetD2DBitmap() : nullptr;
+    if (pixels == nullptr) return false;
+    const float left = ToFloat(position.x);
+    const float top = ToFloat(position.y);
+    const float right = ToFloat(source.right - source.left) + left;
+    const float bottom = ToFloat(source.bottom - source.top) + top;
+    renderTarget->DrawImage(*pixels, left, top, right, bottom, ToFloat(bitmap->GetOpacity()),
+                            static_cast<platform::InterpolationMode>(bitmapInterpolationMode), ToFloat(source.left),
+                            ToFloat(source.top), ToFloat(source.right), ToFloat(source.bottom));
+    return true;
+}
+
+// Regions.
+
+bool GameEngine::DrawHitRegion(const HitRegion* region) {
+    if (!ReadyToDraw()) return false;
+    const platform::Geometry* geometry = region ? region->GetTransformedGeometry() : nullptr;
+    if (geometry == nullptr) return false;
+    platform::CanvasPath path;
+    geometry->Simplify(platform::SimplificationOption::CubicsAndLines, kSimplifyTolerance, path);
+    renderTarget->StrokePath(path, *brush, 1.0f);
+    renderTarget->SetTransform(worldMatrix.ToMatrix3x2F());
+    return true;
+}
+
+bool GameEngine::FillHitRegion(const HitRegion* region) {
+    if (!ReadyToDraw()) return false;
+    const platform::Geometry* geometry = region ? region->GetTransformedGeometry() : nullptr;
+    if (geometry == nullptr) return false;
+    platform::CanvasPath path;
+    geometry->Simplify(platform::SimplificationOption::CubicsAndLines, kSimplifyTolerance, path);
+    renderTarget->FillPath(path, *brush);
+    renderTarget->SetTransform(worldMatrix.ToMatrix3x2F());
     return true;
 }

@@ -6,6 +6,8 @@
 #include "engine/platform/MessageBox.h"
 #include "engine/platform/MessageQueue.h"
 #include "engine/platform/Utf8.h"
+#include "engine/platform/controls/ChildWindows.h"
+#include "engine/platform/controls/ControlInput.h"
 #include "engine/platform/resources/Resources.h"
 #include "engine/platform/sdl/EventPump.h"
 #include "engine/platform/sdl/Window.h"
@@ -106,6 +108,9 @@ bool GameEngine::CreateGameWindow(int) {
     platform::Window::ShowCursor(cursorCount >= 0);
     HandleMessage(window->Handle(), WM_CREATE, 0, 0);
     windowHandle = window->Handle();
+    platform::SetRepaintHandler([](HWND) {
+        if (gameEngine != nullptr) gameEngine->RequestRepaint();
+    });
     return true;
 }
 
@@ -115,14 +120,18 @@ LRESULT GameEngine::WindowProcedure(HWND window, UINT message, WPARAM wParam, LP
 
 LRESULT GameEngine::HandleMessage(HWND target, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_CREATE: windowHandle = target; return 0;
+    case WM_CREATE:
+        windowHandle = target;
+        return 0;
     case WM_DESTROY:
         if (eventPump) eventPump->PostQuit(0);
         return 0;
     case WM_SIZE:
         if (wParam == SIZE_MAXIMIZED && window) window->SetBordered(false);
         return 0;
-    case WM_ACTIVATE: SetPaused(wParam == WA_INACTIVE); return 0;
+    case WM_ACTIVATE:
+        SetPaused(wParam == WA_INACTIVE);
+        return 0;
     case WM_PAINT:
         if (!frameLoop && deviceReady) PaintFrame();
         return 0;
@@ -130,9 +139,24 @@ LRESULT GameEngine::HandleMessage(HWND target, UINT message, WPARAM wParam, LPAR
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP:
     case WM_RBUTTONDOWN:
-    case WM_RBUTTONUP: DispatchMouse(message, wParam, lParam); return 0;
-    case WM_ENTERSIZEMOVE: SetPaused(true); return 0;
-    case WM_EXITSIZEMOVE: SetPaused(false); return 0;
+    case WM_RBUTTONUP:
+        // Over a shown control the mouse is the control's, not the game's.
+        if (!platform::RouteMouse(message, wParam, lParam)) DispatchMouse(message, wParam, lParam);
+        return 0;
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_CHAR:
+        platform::RouteKey(message, wParam, lParam);
+        return 0;
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORBTN:
+        return platform::SendMessage(reinterpret_cast<HWND>(lParam), WM_CTLCOLOREDIT, wParam, lParam);
+    case WM_ENTERSIZEMOVE:
+        SetPaused(true);
+        return 0;
+    case WM_EXITSIZEMOVE:
+        SetPaused(false);
+        return 0;
     default:
         // What the default window procedure would do: nothing that this platform needs (Alt opens no
         // menu, keys are read by polling).

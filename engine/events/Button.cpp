@@ -6,8 +6,8 @@
 #include "engine/platform/controls/ChildWindows.h"
 
 namespace {
-constexpr DWORD kButtonStyle = platform::WS_CHILD | platform::WS_CLIPSIBLINGS | platform::WS_BORDER |
-                               platform::WS_TABSTOP;
+constexpr DWORD kButtonStyle =
+    platform::WS_CHILD | platform::WS_CLIPSIBLINGS | platform::WS_BORDER | platform::WS_TABSTOP;
 constexpr std::size_t kFaceNameLimit = 31; // the face field holds 32 characters with the terminator
 } // namespace
 
@@ -100,7 +100,9 @@ LRESULT Button::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM l
     const platform::WindowProcedure next = previousProc;
     switch (message) {
     case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK: pressed = true; break;
+    case WM_LBUTTONDBLCLK:
+        pressed = true;
+        break;
     case WM_LBUTTONUP:
         if (pressed) {
             pressed = false;
@@ -116,8 +118,10 @@ LRESULT Button::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM l
     case WM_KEYDOWN:
         if (wParam == VK_TAB) {
             GameEngine* const engine = GameEngine::Instance();
-            if (engine->IsKeyHeld(VK_SHIFT)) engine->FocusPreviousControl(controlWindow);
-            else engine->FocusNextControl(controlWindow);
+            if (engine->IsKeyHeld(VK_SHIFT))
+                engine->FocusPreviousControl(controlWindow);
+            else
+                engine->FocusNextControl(controlWindow);
             return 0;
         }
         if (wParam == VK_ESCAPE) {
@@ -133,11 +137,13 @@ LRESULT Button::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM l
         break;
     case WM_CTLCOLOREDIT:
         if (font) {
-            const platform::HFONT replaced = platform::SelectObject(reinterpret_cast<platform::HDC>(wParam), font.get());
+            const platform::HFONT replaced =
+                platform::SelectObject(reinterpret_cast<platform::HDC>(wParam), font.get());
             if (previousFont == nullptr) previousFont = replaced;
         }
         return 0;
-    default: break;
+    default:
+        break;
     }
     return platform::CallWindowProcedure(next, window, message, wParam, lParam);
 }

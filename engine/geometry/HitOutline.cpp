@@ -97,13 +97,13 @@ void HitOutline::CastAtCurves(DOUBLE2 start, DOUBLE2 vector, double maxLambda, d
             const DOUBLE2 e01 = a0 + (a1 - a0) * t, e12 = a1 + (a2 - a1) * t;
             const DOUBLE2 point = e01 + (e12 - e01) * t;
             const double lambda = point.DotProduct(vector) / vv;
-            if (lambda >= 0.0 && lambda < maxLambda) hits[count++] = {lambda, start + point, n.Normalized(kNormalTolerance)};
+            if (lambda >= 0.0 && lambda < maxLambda)
+                hits[count++] = {lambda, start + point, n.Normalized(kNormalTolerance)};
         }
     }
 }
 
-int HitOutline::Raycast(DOUBLE2 start, DOUBLE2 vector, double maxLambda, HIT* results, int maxHits,
-                        double faceFilter) {
+int HitOutline::Raycast(DOUBLE2 start, DOUBLE2 vector, double maxLambda, HIT* results, int maxHits, double faceFilter) {
     int count = 0;
     CastAtLines(start, vector, maxLambda, faceFilter, count);
     CastAtCurves(start, vector, maxLambda, faceFilter, count);

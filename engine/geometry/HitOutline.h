@@ -21,8 +21,7 @@ public:
     /// Simplifies `geometry` (lines only when curveDegree < 2, else lines and quadratic curves, within
     /// `tolerance`) into this outline, copying the same lines and quadratics to `target` when it is not
     /// null. The target is not closed.
-    HitOutline(const platform::Geometry& geometry, platform::GeometrySink* target, int curveDegree,
-               double tolerance);
+    HitOutline(const platform::Geometry& geometry, platform::GeometrySink* target, int curveDegree, double tolerance);
     virtual ~HitOutline();
     HitOutline(const HitOutline&) = delete;
     HitOutline& operator=(const HitOutline&) = delete;

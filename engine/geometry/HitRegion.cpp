@@ -1,5 +1,6 @@
 #include "engine/geometry/HitRegion.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -17,10 +18,14 @@ RECT2 ToRECT2(const platform::RectF& r) { return {r.left, r.top, r.right, r.bott
 
 platform::CombineMode ModeOf(int mode) {
     switch (mode) {
-    case 0: return platform::CombineMode::Union;
-    case 2: return platform::CombineMode::Intersect;
-    case 3: return platform::CombineMode::Xor;
-    default: return platform::CombineMode::Exclude;
+    case 0:
+        return platform::CombineMode::Union;
+    case 2:
+        return platform::CombineMode::Intersect;
+    case 3:
+        return platform::CombineMode::Xor;
+    default:
+        return platform::CombineMode::Exclude;
     }
 }
 
@@ -59,7 +64,8 @@ bool HitRegion::CreateRect(double left, double top, double right, double bottom)
 
 bool HitRegion::CreateEllipse(double centerX, double centerY, double radiusX, double radiusY) {
     const platform::EllipseF ellipse{{static_cast<float>(centerX), static_cast<float>(centerY)},
-                                     static_cast<float>(radiusX), static_cast<float>(radiusY)};
+                                     static_cast<float>(radiusX),
+                                     static_cast<float>(radiusY)};
     return CompleteCreation(platform::CreateEllipseGeometry(ellipse), "HitRegion CreateEllipse Failed");
 }
 
@@ -203,8 +209,8 @@ RECT2 HitRegion::CollisionTest(RECT2 rect) {
         found.insert(found.end(), scratch, scratch + n);
     }
     const double farX = std::max(rect.right + 1, GetBounds().right + 1);
-    const DOUBLE2 corners[4] = {{rect.left, rect.top}, {rect.right, rect.top}, {rect.left, rect.bottom},
-                                {rect.right, rect.bottom}};
+    const DOUBLE2 corners[4] = {
+        {rect.left, rect.top}, {rect.right, rect.top}, {rect.left, rect.bottom}, {rect.right, rect.bottom}};
     for (const DOUBLE2& corner : corners) {
         // An odd number of crossings on the way out means the corner lies inside.
         if (Raycast(corner, {farX - corner.x, 0}, scratch, kEdgeHits, 0) % 2 == 1) {

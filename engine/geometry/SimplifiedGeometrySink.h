@@ -23,8 +23,8 @@ struct CUBICBEZIER {
 class SimplifiedGeometrySink : public platform::SimplifiedSink {
 public:
     /// `target` may be null. `tolerance` squared bounds the error of each quadratic curve.
-    SimplifiedGeometrySink(platform::GeometrySink* target, std::vector<DOUBLE2>* lines,
-                           std::vector<DOUBLE2>* curves, double tolerance);
+    SimplifiedGeometrySink(platform::GeometrySink* target, std::vector<DOUBLE2>* lines, std::vector<DOUBLE2>* curves,
+                           double tolerance);
     ~SimplifiedGeometrySink() override;
 
     void SetFillMode(platform::FillMode mode) override;

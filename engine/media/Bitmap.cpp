@@ -27,6 +27,7 @@ Bitmap::Bitmap(int resourceId) : fileName(L""), resourceId(resourceId) {
 }
 
 Bitmap::~Bitmap() {
+    // The drawable first: it points into the converted pixels.
     d2dBitmap.reset();
     formatConverter.reset();
 }

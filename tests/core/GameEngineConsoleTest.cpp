@@ -139,8 +139,11 @@ TEST(ConsoleSequences, ColoursAndTitles) {
         WORD attributes;
         const char* sequence;
     };
-    const Case cases[] = {{0x07, "\x1b[0;37;40m"}, {0x1C, "\x1b[0;91;44m"}, {0xF0, "\x1b[0;30;107m"},
-                          {0x42, "\x1b[0;32;41m"}, {0x0F, "\x1b[0;97;40m"}};
+    const Case cases[] = {{0x07, "\x1b[0;37;40m"},
+                          {0x1C, "\x1b[0;91;44m"},
+                          {0xF0, "\x1b[0;30;107m"},
+                          {0x42, "\x1b[0;32;41m"},
+                          {0x0F, "\x1b[0;97;40m"}};
     for (const Case& c : cases) EXPECT_EQ(platform::Console::ColorSequence(c.attributes), c.sequence) << c.attributes;
     // A title cannot smuggle escape sequences into the terminal.
     EXPECT_EQ(platform::Console::TitleSequence("a\x1b]0;b\ac"), "\x1b]0;a]0;bc\a");

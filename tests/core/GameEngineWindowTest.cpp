@@ -199,8 +199,8 @@ TEST_F(GameEngineMessages, CreateStoresTheWindowAndEveryHandledMessageAnswersZer
     const HWND window = reinterpret_cast<HWND>(&trace);
     EXPECT_EQ(engine->HandleMessage(window, WM_CREATE, 0, 0), 0);
     EXPECT_EQ(engine->GetWindowHandle(), window);
-    for (const UINT message : {WM_SIZE, WM_ACTIVATE, WM_PAINT, WM_ENTERSIZEMOVE, WM_EXITSIZEMOVE, WM_SYSCOMMAND,
-                               WM_KEYDOWN, WM_DESTROY}) {
+    for (const UINT message :
+         {WM_SIZE, WM_ACTIVATE, WM_PAINT, WM_ENTERSIZEMOVE, WM_EXITSIZEMOVE, WM_SYSCOMMAND, WM_KEYDOWN, WM_DESTROY}) {
         EXPECT_EQ(engine->HandleMessage(window, message, SC_KEYMENU, 0), 0) << message;
     }
 }

@@ -75,10 +75,18 @@ void AddPath(cairo_t* cr, const CanvasPath& path, bool filledOnly) {
         if (filledOnly && !step.filled) continue;
         const Point2F* p = step.points;
         switch (step.op) {
-        case CanvasPath::Op::MoveTo: cairo_move_to(cr, p[0].x, p[0].y); break;
-        case CanvasPath::Op::LineTo: cairo_line_to(cr, p[0].x, p[0].y); break;
-        case CanvasPath::Op::CurveTo: cairo_curve_to(cr, p[0].x, p[0].y, p[1].x, p[1].y, p[2].x, p[2].y); break;
-        case CanvasPath::Op::Close: cairo_close_path(cr); break;
+        case CanvasPath::Op::MoveTo:
+            cairo_move_to(cr, p[0].x, p[0].y);
+            break;
+        case CanvasPath::Op::LineTo:
+            cairo_line_to(cr, p[0].x, p[0].y);
+            break;
+        case CanvasPath::Op::CurveTo:
+            cairo_curve_to(cr, p[0].x, p[0].y, p[1].x, p[1].y, p[2].x, p[2].y);
+            break;
+        case CanvasPath::Op::Close:
+            cairo_close_path(cr);
+            break;
         }
     }
 }
@@ -128,7 +136,7 @@ void Canvas::BeginDraw() {
 
 bool Canvas::EndDraw() {
     cairo_surface_flush(surface.get());
-    return cairo_status(context.get()) == CAIRO_STATUS_SUCCESS;
+    return !lost && cairo_status(context.get()) == CAIRO_STATUS_SUCCESS;
 }
 
 void Canvas::SetTransform(const Matrix3x2F& matrix) {
@@ -230,8 +238,8 @@ void Canvas::FillPath(const CanvasPath& path, const SolidBrush& brush) {
     if (!Ready() || !PathIsFinite(path)) return;
     cairo_t* cr = context.get();
     AddPath(cr, path, true);
-    cairo_set_fill_rule(cr, path.GetFillMode() == FillMode::Winding ? CAIRO_FILL_RULE_WINDING
-                                                                     : CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_set_fill_rule(cr,
+                        path.GetFillMode() == FillMode::Winding ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
     Fill(brush);
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
 }
@@ -246,8 +254,7 @@ void Canvas::DrawImage(const ImagePixels& image, float destLeft, float destTop, 
                        float opacity, InterpolationMode mode, float srcLeft, float srcTop, float srcRight,
                        float srcBottom) {
     if (!Ready() || image.pixels == nullptr || image.width <= 0 || image.height <= 0) return;
-    if (image.stride < cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, image.width) || image.stride % 4 != 0)
-        return;
+    if (image.stride < cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, image.width) || image.stride % 4 != 0) return;
     if (!AllFinite({destLeft, destTop, destRight, destBottom, opacity, srcLeft, srcTop, srcRight, srcBottom})) return;
     const double srcWidth = srcRight - srcLeft;
     const double srcHeight = srcBottom - srcTop;
@@ -271,8 +278,8 @@ void Canvas::DrawImage(const ImagePixels& image, float destLeft, float destTop, 
     cairo_scale(cr, destWidth / srcWidth, destHeight / srcHeight);
     cairo_set_source_surface(cr, source, -srcLeft, -srcTop);
     cairo_pattern_t* pattern = cairo_get_source(cr);
-    cairo_pattern_set_filter(pattern, mode == InterpolationMode::NearestNeighbor ? CAIRO_FILTER_NEAREST
-                                                                                 : CAIRO_FILTER_BILINEAR);
+    cairo_pattern_set_filter(pattern,
+                             mode == InterpolationMode::NearestNeighbor ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_BILINEAR);
     cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
     cairo_paint_with_alpha(cr, std::clamp(opacity, 0.0f, 1.0f));
     cairo_restore(cr);

@@ -52,6 +52,9 @@ public:
     /// context has failed (the target is lost); drawing does nothing from then on.
     bool EndDraw();
 
+    /// Records that the target is lost (as when the context fails): the next EndDraw returns false.
+    void MarkLost() { lost = true; }
+
     /// Row-vector matrix: x' = x * _11 + y * _21 + _31, y' = x * _12 + y * _22 + _32.
     void SetTransform(const Matrix3x2F& matrix);
     Matrix3x2F GetTransform() const { return transform; }
@@ -76,8 +79,7 @@ public:
     void StrokePath(const CanvasPath& path, const SolidBrush& brush, float strokeWidth);
     /// Draws the source part of the picture into the destination rectangle with the opacity.
     void DrawImage(const ImagePixels& image, float destLeft, float destTop, float destRight, float destBottom,
-                   float opacity, InterpolationMode mode, float srcLeft, float srcTop, float srcRight,
-                   float srcBottom);
+                   float opacity, InterpolationMode mode, float srcLeft, float srcTop, float srcRight, float srcBottom);
 
     /// The pixels as of the last EndDraw (or Clear outside a pass): premultiplied ARGB, `GetStride()`
     /// bytes per row.
@@ -115,6 +117,7 @@ private:
     Matrix3x2F transform{1, 0, 0, 1, 0, 0};
     bool transformUsable = true;
     AntialiasMode antialias = AntialiasMode::PerPrimitive;
+    bool lost = false;
 };
 
 } // namespace platform

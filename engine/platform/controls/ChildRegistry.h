@@ -28,6 +28,10 @@ public:
     HWND focus = nullptr;
     HWND capture = nullptr;
     POINT cursor{0, 0};
+    // The last left press on a control, which a second one may complete into a double click.
+    HWND lastPressWindow = nullptr;
+    DWORD lastPressTime = 0;
+    POINT lastPress{0, 0};
     std::function<void(HWND)> repaint;
 
 private:

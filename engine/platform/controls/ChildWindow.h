@@ -38,9 +38,6 @@ struct ChildWindow {
     ControlText layout; // before `edit`, which measures with it
     ButtonBehavior button;
     std::unique_ptr<EditBehavior> edit;
-    DWORD lastPressTime = 0;
-    POINT lastPress{0, 0};
-    bool pressCanDouble = false; // the last press may become the first half of a double click
 };
 
 } // namespace platform

@@ -25,8 +25,10 @@ int EditX(LPARAM lParam) { return GET_X_LPARAM(lParam) - kEditPadding; }
 
 void SetText(ChildWindow& window, const wchar_t* text) {
     std::wstring value = text != nullptr ? std::wstring(text) : std::wstring();
-    if (window.edit) window.edit->SetText(std::move(value));
-    else window.button.SetText(std::move(value));
+    if (window.edit)
+        window.edit->SetText(std::move(value));
+    else
+        window.button.SetText(std::move(value));
     RequestChildRepaint(window);
 }
 
@@ -58,7 +60,8 @@ LRESULT ButtonMessage(ChildWindow& window, UINT message, LPARAM lParam) {
         button.Release();
         if (GetCapture() == window.handle) ReleaseCapture();
         break;
-    default: return 0;
+    default:
+        return 0;
     }
     RequestChildRepaint(window);
     return 0;
@@ -92,21 +95,27 @@ LRESULT EditMessage(ChildWindow& window, UINT message, WPARAM wParam, LPARAM lPa
         if (IsKeyDown(VK_CONTROL) && !IsKeyDown(VK_MENU)) return 0;
         edit.Char(static_cast<wchar_t>(wParam));
         break;
-    case WM_KILLFOCUS: edit.MouseUp(); break;
-    default: return 0;
+    case WM_KILLFOCUS:
+        edit.MouseUp();
+        break;
+    default:
+        return 0;
     }
     RequestChildRepaint(window);
     return 0;
 }
 } // namespace
 
-HWND CreateChildWindow(const wchar_t* className, const wchar_t* text, DWORD style, int x, int y, int width,
-                       int height, HWND parent) {
+HWND CreateChildWindow(const wchar_t* className, const wchar_t* text, DWORD style, int x, int y, int width, int height,
+                       HWND parent) {
     if (className == nullptr) return nullptr;
     ChildClass kind;
-    if (std::wcscmp(className, L"BUTTON") == 0) kind = ChildClass::Button;
-    else if (std::wcscmp(className, L"EDIT") == 0) kind = ChildClass::Edit;
-    else return nullptr;
+    if (std::wcscmp(className, L"BUTTON") == 0)
+        kind = ChildClass::Button;
+    else if (std::wcscmp(className, L"EDIT") == 0)
+        kind = ChildClass::Edit;
+    else
+        return nullptr;
     const HWND handle = Registry().Add(kind, text != nullptr ? text : L"", style, parent);
     ChildWindow& window = *Find(handle);
     window.procedure = &DefaultChildProcedure;
@@ -154,11 +163,18 @@ LRESULT DefaultChildProcedure(HWND window, UINT message, WPARAM wParam, LPARAM l
     ChildWindow* const record = Find(window);
     if (record == nullptr) return 0;
     switch (message) {
-    case WM_SETTEXT: SetText(*record, reinterpret_cast<const wchar_t*>(lParam)); return 1;
-    case WM_GETTEXTLENGTH: return static_cast<LRESULT>(record->Text().size());
-    case WM_GETTEXT: return GetText(*record, wParam, lParam);
-    case WM_SETFOCUS: RequestChildRepaint(*record); break;
-    default: break;
+    case WM_SETTEXT:
+        SetText(*record, reinterpret_cast<const wchar_t*>(lParam));
+        return 1;
+    case WM_GETTEXTLENGTH:
+        return static_cast<LRESULT>(record->Text().size());
+    case WM_GETTEXT:
+        return GetText(*record, wParam, lParam);
+    case WM_SETFOCUS:
+        RequestChildRepaint(*record);
+        break;
+    default:
+        break;
     }
     if (record->edit) return EditMessage(*record, message, wParam, lParam);
     if (message == WM_KILLFOCUS) RequestChildRepaint(*record);
@@ -273,9 +289,7 @@ HWND SetFocus(HWND window) {
 
 HWND GetFocus() { return Registry().focus; }
 
-HWND SetCapture(HWND window) {
-    return std::exchange(Registry().capture, IsChildWindow(window) ? window : nullptr);
-}
+HWND SetCapture(HWND window) { return std::exchange(Registry().capture, IsChildWindow(window) ? window : nullptr); }
 
 bool ReleaseCapture() {
     Registry().capture = nullptr;

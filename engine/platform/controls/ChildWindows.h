@@ -16,8 +16,8 @@ namespace platform {
 
 /// Creates a hidden or shown (WS_VISIBLE) control of the class "BUTTON" or "EDIT" with the text,
 /// style and bounds, as a child of `parent`. Null for an unknown class.
-HWND CreateChildWindow(const wchar_t* className, const wchar_t* text, DWORD style, int x, int y, int width,
-                       int height, HWND parent);
+HWND CreateChildWindow(const wchar_t* className, const wchar_t* text, DWORD style, int x, int y, int width, int height,
+                       HWND parent);
 /// Destroys a control; it loses the focus and the mouse, and its parent is repainted.
 bool DestroyChildWindow(HWND window);
 /// Whether the handle names a live control.

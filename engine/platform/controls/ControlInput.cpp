@@ -26,16 +26,19 @@ ChildWindow* ControlAt(POINT point) {
     return nullptr;
 }
 
-/// WM_LBUTTONDOWN, or WM_LBUTTONDBLCLK when it completes a double click on the same control.
-UINT PressMessage(ChildWindow& window, POINT point) {
+/// WM_LBUTTONDOWN, or WM_LBUTTONDBLCLK when it completes a double click: the previous press was on
+/// the same control, near and recent.
+UINT PressMessage(const ChildWindow& window, POINT point) {
+    ChildRegistry& registry = ChildRegistry::Instance();
     const DWORD now = GetTickCount();
-    const bool isDouble = window.pressCanDouble && now - window.lastPressTime <= kDoubleClickTime &&
-                          std::abs(point.x - window.lastPress.x) <= kDoubleClickDistance &&
-                          std::abs(point.y - window.lastPress.y) <= kDoubleClickDistance;
+    const bool isDouble = registry.lastPressWindow == window.handle &&
+                          now - registry.lastPressTime <= kDoubleClickTime &&
+                          std::abs(point.x - registry.lastPress.x) <= kDoubleClickDistance &&
+                          std::abs(point.y - registry.lastPress.y) <= kDoubleClickDistance;
     // A third press starts a new pair.
-    window.pressCanDouble = !isDouble;
-    window.lastPressTime = now;
-    window.lastPress = point;
+    registry.lastPressWindow = isDouble ? nullptr : window.handle;
+    registry.lastPressTime = now;
+    registry.lastPress = point;
     return isDouble ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN;
 }
 
@@ -53,11 +56,14 @@ bool RouteMouse(UINT message, WPARAM wParam, LPARAM lParam) {
     if (!IsMouseMessage(message)) return false;
     ChildWindow* window = registry.Find(registry.capture);
     if (window == nullptr) window = ControlAt(point);
-    if (window == nullptr) return false;
+    if (window == nullptr) {
+        if (message == WM_LBUTTONDOWN) registry.lastPressWindow = nullptr;
+        return false;
+    }
     if (!window->Enabled()) return true;
     const UINT delivered = message == WM_LBUTTONDOWN ? PressMessage(*window, point) : message;
-    const LPARAM local = MAKELPARAM(point.x - window->bounds.left - kControlBorder,
-                                    point.y - window->bounds.top - kControlBorder);
+    const LPARAM local =
+        MAKELPARAM(point.x - window->bounds.left - kControlBorder, point.y - window->bounds.top - kControlBorder);
     SendMessage(window->handle, delivered, wParam, local);
     return true;
 }

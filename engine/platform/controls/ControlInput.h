@@ -21,9 +21,9 @@ constexpr int kDoubleClickDistance = 4;
 bool RouteMouse(UINT message, WPARAM wParam, LPARAM lParam);
 
 /// Offers a key message (WM_KEYDOWN, repeated while the key is held, or WM_KEYUP, with the virtual-key
-/// code in wParam) to the focused control. After a key-down of Tab or Enter the same control also
-/// receives its character (9 or 13), as typed characters follow their keys. Returns true when an
-/// enabled control has the focus and received it.
+/// code in wParam; or WM_CHAR with a typed character) to the focused control. After a key-down of Tab
+/// or Enter the same control also receives its character (9 or 13), as typed characters follow their
+/// keys. Returns true when an enabled control has the focus and received it.
 bool RouteKey(UINT message, WPARAM wParam, LPARAM lParam);
 
 /// Offers typed text (UTF-8, as the text input of any keyboard layout delivers it) to the focused

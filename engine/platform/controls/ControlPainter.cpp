@@ -132,8 +132,10 @@ void PaintChildWindows(Canvas& canvas, HWND parent, WindowProcedure parentProced
         const HBRUSH brush = AskColors(*window, parent, parentProcedure);
         window = registry.Find(handle);
         if (window == nullptr) continue;
-        if (window->edit) PaintEdit(canvas, context, *window, brush);
-        else PaintButton(canvas, context, *window);
+        if (window->edit)
+            PaintEdit(canvas, context, *window, brush);
+        else
+            PaintButton(canvas, context, *window);
     }
     canvas.SetTransform(savedTransform);
 }

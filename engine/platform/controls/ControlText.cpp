@@ -80,7 +80,8 @@ PangoLayout* ControlText::Layout(std::wstring_view text) const {
         pango_font_description_set_family(description, ToUtf8(face).c_str());
         const int size = font.height == 0 ? kDefaultControlTextSize : std::abs(font.height);
         pango_font_description_set_absolute_size(description, static_cast<double>(size) * PANGO_SCALE);
-        pango_font_description_set_weight(description, font.weight >= FW_BOLD ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+        pango_font_description_set_weight(description,
+                                          font.weight >= FW_BOLD ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
         pango_font_description_set_style(description, font.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
         pango_layout_set_font_description(layout, description);
         pango_font_description_free(description);

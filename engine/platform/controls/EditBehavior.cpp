@@ -57,15 +57,23 @@ bool EditBehavior::KeyDown(int virtualKey, bool shift, bool control) {
     const int length = static_cast<int>(text.size());
     switch (virtualKey) {
     case VK_LEFT:
-        if (HasSelection() && !shift && !control) MoveCaret(GetSelectionStart(), false);
-        else MoveCaret(control ? WordStart(caret) : caret - 1, shift);
+        if (HasSelection() && !shift && !control)
+            MoveCaret(GetSelectionStart(), false);
+        else
+            MoveCaret(control ? WordStart(caret) : caret - 1, shift);
         return true;
     case VK_RIGHT:
-        if (HasSelection() && !shift && !control) MoveCaret(GetSelectionEnd(), false);
-        else MoveCaret(control ? WordEnd(caret) : caret + 1, shift);
+        if (HasSelection() && !shift && !control)
+            MoveCaret(GetSelectionEnd(), false);
+        else
+            MoveCaret(control ? WordEnd(caret) : caret + 1, shift);
         return true;
-    case VK_HOME: MoveCaret(0, shift); return true;
-    case VK_END: MoveCaret(length, shift); return true;
+    case VK_HOME:
+        MoveCaret(0, shift);
+        return true;
+    case VK_END:
+        MoveCaret(length, shift);
+        return true;
     case VK_BACK:
         if (!HasSelection()) anchor = control ? WordStart(caret) : std::max(caret - 1, 0);
         DeleteSelection();
@@ -79,18 +87,30 @@ bool EditBehavior::KeyDown(int virtualKey, bool shift, bool control) {
         DeleteSelection();
         return true;
     case VK_INSERT:
-        if (control) Copy();
-        else if (shift) Paste();
+        if (control)
+            Copy();
+        else if (shift)
+            Paste();
         return control || shift;
-    default: break;
+    default:
+        break;
     }
     if (!control) return false;
     switch (virtualKey) {
-    case 'A': SelectAll(); return true;
-    case 'C': Copy(); return true;
-    case 'X': Cut(); return true;
-    case 'V': Paste(); return true;
-    default: return false;
+    case 'A':
+        SelectAll();
+        return true;
+    case 'C':
+        Copy();
+        return true;
+    case 'X':
+        Cut();
+        return true;
+    case 'V':
+        Paste();
+        return true;
+    default:
+        return false;
     }
 }
 

@@ -43,9 +43,7 @@ void AppendUnitArc(const EllipseFrame& frame, double start, double sweep, std::v
     }
 }
 
-double AngleBetween(Vec2 u, Vec2 v) {
-    return std::atan2(Cross(u, v), Dot(u, v));
-}
+double AngleBetween(Vec2 u, Vec2 v) { return std::atan2(Cross(u, v), Dot(u, v)); }
 
 bool Finite(double v) { return std::isfinite(v); }
 
@@ -77,8 +75,8 @@ void AppendArc(Vec2 from, const ArcSegment& arc, std::vector<Segment>& out) {
     if (large == positive) coefficient = -coefficient;
     const Vec2 cp{coefficient * rx * p.y / ry, -coefficient * ry * p.x / rx};
     const Vec2 mid = (from + to) * 0.5;
-    const EllipseFrame frame{{cosPhi * cp.x - sinPhi * cp.y + mid.x, sinPhi * cp.x + cosPhi * cp.y + mid.y},
-                             rx, ry, cosPhi, sinPhi};
+    const EllipseFrame frame{
+        {cosPhi * cp.x - sinPhi * cp.y + mid.x, sinPhi * cp.x + cosPhi * cp.y + mid.y}, rx, ry, cosPhi, sinPhi};
     const Vec2 u{(p.x - cp.x) / rx, (p.y - cp.y) / ry};
     const Vec2 v{(-p.x - cp.x) / rx, (-p.y - cp.y) / ry};
     const double start = AngleBetween({1.0, 0.0}, u);

@@ -112,7 +112,8 @@ FigureSet FigureSet::Transformed(const Affine& map) const {
     for (const Figure& f : figures) {
         Figure g{map.Apply(f.start), f.filled, f.closed, {}};
         g.segments.reserve(f.segments.size());
-        for (const Segment& s : f.segments) g.segments.push_back({s.kind, map.Apply(s.c1), map.Apply(s.c2), map.Apply(s.end)});
+        for (const Segment& s : f.segments)
+            g.segments.push_back({s.kind, map.Apply(s.c1), map.Apply(s.c2), map.Apply(s.end)});
         result.figures.push_back(std::move(g));
     }
     return result;

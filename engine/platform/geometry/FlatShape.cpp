@@ -58,8 +58,7 @@ bool FlatShape::NearFilledBoundary(Vec2 p, double tolerance) const {
     const double limit = tolerance * tolerance;
     for (const Ring& ring : rings) {
         if (!ring.filled || !ring.box.Contains(p, tolerance)) continue;
-        const bool near =
-            AnyFilledEdge(ring, [&](Vec2 a, Vec2 b) { return SegmentDistanceSquared(p, a, b) <= limit; });
+        const bool near = AnyFilledEdge(ring, [&](Vec2 a, Vec2 b) { return SegmentDistanceSquared(p, a, b) <= limit; });
         if (near) return true;
     }
     return false;

@@ -37,19 +37,40 @@ std::shared_ptr<const FigureSet> Geometry::Figures() const {
     return built;
 }
 
+Geometry::Flattening* Geometry::Cached(double tolerance) const {
+    for (Flattening& entry : flattenings) {
+        if (entry.shape && entry.tolerance == tolerance) return &entry;
+    }
+    return nullptr;
+}
+
 std::shared_ptr<const FlatShape> Geometry::Flattened(double tolerance) const {
     tolerance = SanitizeTolerance(tolerance);
     {
         std::lock_guard lock(cacheMutex);
-        if (flat && flatTolerance == tolerance) return flat;
+        if (const Flattening* entry = Cached(tolerance)) return entry->shape;
     }
     auto built = std::make_shared<const FlatShape>(Figures()->Flatten(tolerance, false));
     std::lock_guard lock(cacheMutex);
-    if (IsComplete()) {
-        flat = built;
-        flatTolerance = tolerance;
+    if (IsComplete() && Cached(tolerance) == nullptr) {
+        flattenings[nextSlot] = {tolerance, built, -1.0};
+        nextSlot = (nextSlot + 1) % 2;
     }
     return built;
+}
+
+double Geometry::FilledArea(double tolerance) const {
+    tolerance = SanitizeTolerance(tolerance);
+    const auto shape = Flattened(tolerance);
+    {
+        std::lock_guard lock(cacheMutex);
+        const Flattening* entry = Cached(tolerance);
+        if (entry != nullptr && entry->shape == shape && entry->area >= 0.0) return entry->area;
+    }
+    const double area = PolygonClipper::Area(*shape);
+    std::lock_guard lock(cacheMutex);
+    if (Flattening* entry = Cached(tolerance); entry != nullptr && entry->shape == shape) entry->area = area;
+    return area;
 }
 
 FillMode Geometry::GetFillMode() const { return Figures()->fillMode; }
@@ -81,8 +102,8 @@ GeometryRelation Geometry::CompareWithGeometry(const Geometry& other, float tole
     if (common < 0.0) return GeometryRelation::Unknown;
     const double mySlack = AreaSlack(*mine), theirSlack = AreaSlack(*theirs);
     if (common > std::min(mySlack, theirSlack)) {
-        if (PolygonClipper::Area(*mine) - common <= mySlack) return GeometryRelation::IsContained;
-        if (PolygonClipper::Area(*theirs) - common <= theirSlack) return GeometryRelation::Contains;
+        if (FilledArea(tolerance) - common <= mySlack) return GeometryRelation::IsContained;
+        if (other.FilledArea(tolerance) - common <= theirSlack) return GeometryRelation::Contains;
         return GeometryRelation::Overlap;
     }
     if (mine->BoundariesWithin(*theirs, slack)) return GeometryRelation::Overlap;

@@ -46,12 +46,22 @@ protected:
     virtual FigureSet BuildFigures() const = 0;
 
 private:
+    // A flattening kept for reuse, with its filled area once that is known (negative before).
+    struct Flattening {
+        double tolerance = 0.0;
+        std::shared_ptr<const FlatShape> shape;
+        double area = -1.0;
+    };
+
     std::shared_ptr<const FlatShape> Flattened(double tolerance) const;
+    double FilledArea(double tolerance) const;
+    Flattening* Cached(double tolerance) const;
 
     mutable std::mutex cacheMutex;
     mutable std::shared_ptr<const FigureSet> figures;
-    mutable std::shared_ptr<const FlatShape> flat;
-    mutable double flatTolerance = 0.0;
+    // Hit tests and combinations flatten at different tolerances; two entries serve both.
+    mutable Flattening flattenings[2];
+    mutable int nextSlot = 0;
 };
 
 } // namespace platform

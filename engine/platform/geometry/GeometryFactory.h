@@ -17,8 +17,7 @@ inline std::shared_ptr<Geometry> CreateEllipseGeometry(EllipseF ellipse) {
     return std::make_shared<EllipseGeometry>(ellipse);
 }
 inline std::shared_ptr<PathGeometry> CreatePathGeometry() { return PathGeometry::Create(); }
-inline std::shared_ptr<Geometry> CreateTransformedGeometry(std::shared_ptr<const Geometry> source,
-                                                           Matrix3x2F matrix) {
+inline std::shared_ptr<Geometry> CreateTransformedGeometry(std::shared_ptr<const Geometry> source, Matrix3x2F matrix) {
     return std::make_shared<TransformedGeometry>(std::move(source), matrix);
 }
 

@@ -56,8 +56,8 @@ bool SegmentsCross(Vec2 a, Vec2 b, Vec2 c, Vec2 d) {
 
 double SegmentsDistanceSquared(Vec2 a, Vec2 b, Vec2 c, Vec2 d) {
     if (SegmentsCross(a, b, c, d)) return 0.0;
-    return std::min({SegmentDistanceSquared(a, c, d), SegmentDistanceSquared(b, c, d),
-                     SegmentDistanceSquared(c, a, b), SegmentDistanceSquared(d, a, b)});
+    return std::min({SegmentDistanceSquared(a, c, d), SegmentDistanceSquared(b, c, d), SegmentDistanceSquared(c, a, b),
+                     SegmentDistanceSquared(d, a, b)});
 }
 
 } // namespace platform

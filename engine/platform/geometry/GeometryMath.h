@@ -33,9 +33,7 @@ struct Affine {
     // Uniform scale bound: no vector grows by more than this factor.
     double MaxStretch() const;
 
-    static constexpr Affine From(const Matrix3x2F& m) {
-        return {m._11, m._12, m._21, m._22, m._31, m._32};
-    }
+    static constexpr Affine From(const Matrix3x2F& m) { return {m._11, m._12, m._21, m._22, m._31, m._32}; }
 };
 
 // Axis-aligned box; empty while left > right.

@@ -37,10 +37,14 @@ ClipperLib::PolyFillType FillType(const FlatShape& shape) {
 
 ClipperLib::ClipType ClipTypeOf(CombineMode mode) {
     switch (mode) {
-    case CombineMode::Union: return ClipperLib::ctUnion;
-    case CombineMode::Intersect: return ClipperLib::ctIntersection;
-    case CombineMode::Xor: return ClipperLib::ctXor;
-    case CombineMode::Exclude: break;
+    case CombineMode::Union:
+        return ClipperLib::ctUnion;
+    case CombineMode::Intersect:
+        return ClipperLib::ctIntersection;
+    case CombineMode::Xor:
+        return ClipperLib::ctXor;
+    case CombineMode::Exclude:
+        break;
     }
     return ClipperLib::ctDifference;
 }
@@ -78,7 +82,8 @@ bool PolygonClipper::Combine(const FlatShape& a, const FlatShape& b, CombineMode
         if (path.size() < 3) continue;
         std::vector<Vec2> ring;
         ring.reserve(path.size());
-        for (const auto& p : path) ring.push_back({static_cast<double>(p.X) / kScale, static_cast<double>(p.Y) / kScale});
+        for (const auto& p : path)
+            ring.push_back({static_cast<double>(p.X) / kScale, static_cast<double>(p.Y) / kScale});
         rings.push_back(std::move(ring));
     }
     return true;

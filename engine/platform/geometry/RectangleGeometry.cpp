@@ -9,9 +9,8 @@ RectangleGeometry::RectangleGeometry(RectF rect) : rect(rect) {}
 FigureSet RectangleGeometry::BuildFigures() const {
     const double l = rect.left, t = rect.top, r = rect.right, b = rect.bottom;
     Figure figure{{l, t}, true, true, {}};
-    figure.segments = {{SegmentKind::Line, {}, {}, {r, t}},
-                       {SegmentKind::Line, {}, {}, {r, b}},
-                       {SegmentKind::Line, {}, {}, {l, b}}};
+    figure.segments = {
+        {SegmentKind::Line, {}, {}, {r, t}}, {SegmentKind::Line, {}, {}, {r, b}}, {SegmentKind::Line, {}, {}, {l, b}}};
     FigureSet set;
     set.figures.push_back(std::move(figure));
     return set;

@@ -1,25 +1,67 @@
 #include "engine/platform/images/Image.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <utility>
 
 namespace platform {
 
-Image::Image(int width, int height) {
-    if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) return;
-    this->width = width;
-    this->height = height;
-    pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0u);
+namespace {
+void DeleteWords(void* words) { delete[] static_cast<std::uint32_t*>(words); }
+
+std::size_t Count(int width, int height) { return static_cast<std::size_t>(width) * static_cast<std::size_t>(height); }
+} // namespace
+
+bool Image::ValidSize(int width, int height) {
+    return width >= 1 && height >= 1 && width <= kMaxSide && height <= kMaxSide;
 }
 
-std::uint8_t* Image::Pixels() { return pixels.empty() ? nullptr : reinterpret_cast<std::uint8_t*>(pixels.data()); }
+void Image::Allocate(int newWidth, int newHeight) {
+    auto* words = new std::uint32_t[Count(newWidth, newHeight)]();
+    owner = Owner(words, DeleteWords);
+    data = words;
+    width = newWidth;
+    height = newHeight;
+}
 
-const std::uint8_t* Image::Pixels() const {
-    return pixels.empty() ? nullptr : reinterpret_cast<const std::uint8_t*>(pixels.data());
+Image::Image(int width, int height) {
+    if (ValidSize(width, height)) Allocate(width, height);
+}
+
+Image::Image(int width, int height, std::uint32_t* pixels, Owner owner) {
+    if (!ValidSize(width, height) || pixels == nullptr) return; // `owner` releases the pixels here
+    this->owner = std::move(owner);
+    data = pixels;
+    this->width = width;
+    this->height = height;
+}
+
+Image::Image(const Image& other) {
+    if (other.IsEmpty()) return;
+    Allocate(other.width, other.height);
+    std::copy_n(other.data, Count(width, height), data);
+}
+
+Image& Image::operator=(const Image& other) {
+    if (this != &other) *this = Image(other);
+    return *this;
+}
+
+Image::Image(Image&& other) noexcept
+    : width(std::exchange(other.width, 0)), height(std::exchange(other.height, 0)),
+      data(std::exchange(other.data, nullptr)), owner(std::move(other.owner)) {}
+
+Image& Image::operator=(Image&& other) noexcept {
+    width = std::exchange(other.width, 0);
+    height = std::exchange(other.height, 0);
+    data = std::exchange(other.data, nullptr);
+    owner = std::move(other.owner);
+    return *this;
 }
 
 std::uint32_t Image::PixelAt(int x, int y) const {
     if (x < 0 || y < 0 || x >= width || y >= height) return 0;
-    return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
+    return data[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
 }
 
 } // namespace platform

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <climits>
+#include <cstring>
 #include <memory>
 
 #include "engine/platform/Utf8.h"
@@ -17,30 +18,94 @@ struct SurfaceDeleter {
 };
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
-bool IsPlainArgb(SDL_Surface* surface) {
-    return surface->format->format == SDL_PIXELFORMAT_ARGB8888 && !SDL_HasColorKey(surface);
+void FreeSurface(void* surface) { SDL_FreeSurface(static_cast<SDL_Surface*>(surface)); }
+
+// c x a / 255, rounded to nearest, without a division.
+std::uint32_t Scale(std::uint32_t channel, std::uint32_t alpha) {
+    const std::uint32_t t = channel * alpha + 128;
+    return (t + (t >> 8)) >> 8;
 }
 
-// SDL2_image hands back whatever layout the file had (paletted with a colour key, RGB24, ABGR8888...):
-// SDL's converter makes every one of them straight ARGB8888, colour keys becoming transparency, and
-// the premultiplication writes that into the image.
-std::optional<Image> ToPremultiplied(SurfacePtr loaded) {
-    if (!loaded) return std::nullopt;
-    Image image(loaded->w, loaded->h);
-    if (image.IsEmpty()) return std::nullopt;
-    SurfacePtr converted;
-    SDL_Surface* source = loaded.get();
-    if (!IsPlainArgb(source)) {
-        converted.reset(SDL_ConvertSurfaceFormat(source, SDL_PIXELFORMAT_ARGB8888, 0));
-        if (!converted) return std::nullopt;
-        source = converted.get();
+std::uint32_t Pack(std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a) {
+    return (a << 24) | (Scale(r, a) << 16) | (Scale(g, a) << 8) | Scale(b, a);
+}
+
+// The 32-bit layouts SDL2_image returns (PNG, WebP; BMP and TGA with alpha), converted in place in
+// one pass; the shifts give where each channel sits in the native word.
+struct Layout32 {
+    Uint32 format;
+    int red, green, blue, alpha;
+};
+constexpr Layout32 kLayouts32[] = {
+    {SDL_PIXELFORMAT_ABGR8888, 0, 8, 16, 24},
+    {SDL_PIXELFORMAT_ARGB8888, 16, 8, 0, 24},
+};
+
+const Layout32* FindLayout32(Uint32 format) {
+    for (const Layout32& layout : kLayouts32) {
+        if (layout.format == format) return &layout;
     }
-    if (SDL_LockSurface(source) != 0) return std::nullopt;
-    const int result = SDL_PremultiplyAlpha(image.Width(), image.Height(), SDL_PIXELFORMAT_ARGB8888, source->pixels,
-                                            source->pitch, SDL_PIXELFORMAT_ARGB8888, image.Pixels(), image.Stride());
-    SDL_UnlockSurface(source);
-    if (result != 0) return std::nullopt;
+    return nullptr;
+}
+
+void PremultiplyInPlace(std::uint32_t* words, std::size_t count, const Layout32& layout) {
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint32_t v = words[i];
+        const std::uint32_t a = (v >> layout.alpha) & 0xFF;
+        words[i] = Pack((v >> layout.red) & 0xFF, (v >> layout.green) & 0xFF, (v >> layout.blue) & 0xFF, a);
+    }
+}
+
+// 24-bit pictures (most JPEGs, PNGs without alpha) widen into a new buffer, opaque.
+std::optional<Image> WidenRgb24(const SDL_Surface& surface, bool bgr) {
+    const int w = surface.w;
+    const int h = surface.h;
+    auto* words = new std::uint32_t[static_cast<std::size_t>(w) * static_cast<std::size_t>(h)];
+    Image image(w, h, words, Image::Owner(words, [](void* p) { delete[] static_cast<std::uint32_t*>(p); }));
+    if (image.IsEmpty()) return std::nullopt;
+    for (int y = 0; y < h; ++y) {
+        const auto* row =
+            static_cast<const std::uint8_t*>(surface.pixels) + static_cast<std::size_t>(y) * surface.pitch;
+        std::uint32_t* out = words + static_cast<std::size_t>(y) * w;
+        for (int x = 0; x < w; ++x, row += 3) {
+            const std::uint32_t r = bgr ? row[2] : row[0];
+            const std::uint32_t b = bgr ? row[0] : row[2];
+            out[x] = 0xFF000000u | (r << 16) | (static_cast<std::uint32_t>(row[1]) << 8) | b;
+        }
+    }
     return image;
+}
+
+// SDL2_image hands back whatever layout the file had. The common ones are converted in one pass of
+// our own, in the decoder's own buffer where the size allows; the rest (paletted, colour-keyed,
+// 16-bit ...) go through SDL's converter to ARGB8888 first, colour keys becoming transparency.
+std::optional<Image> ToPremultiplied(SurfacePtr surface) {
+    if (!surface || surface->w < 1 || surface->h < 1 || surface->w > Image::kMaxSide || surface->h > Image::kMaxSide) {
+        return std::nullopt;
+    }
+    const Uint32 format = surface->format->format;
+    const bool plain = !SDL_HasColorKey(surface.get()) && !SDL_MUSTLOCK(surface.get());
+    if (plain && (format == SDL_PIXELFORMAT_RGB24 || format == SDL_PIXELFORMAT_BGR24)) {
+        return WidenRgb24(*surface, format == SDL_PIXELFORMAT_BGR24);
+    }
+    const Layout32* layout = plain ? FindLayout32(format) : nullptr;
+    if (layout == nullptr || surface->pitch != surface->w * 4) {
+        surface.reset(SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+        if (!surface || surface->pitch != surface->w * 4) return std::nullopt;
+        layout = FindLayout32(SDL_PIXELFORMAT_ARGB8888);
+    }
+    auto* words = static_cast<std::uint32_t*>(surface->pixels);
+    PremultiplyInPlace(words, static_cast<std::size_t>(surface->w) * static_cast<std::size_t>(surface->h), *layout);
+    const int w = surface->w;
+    const int h = surface->h;
+    return Image(w, h, words, Image::Owner(surface.release(), FreeSurface));
+}
+
+SurfacePtr LoadFromMemory(std::span<const std::byte> bytes) {
+    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT_MAX)) return nullptr;
+    SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    if (!stream) return nullptr;
+    return SurfacePtr(IMG_Load_RW(stream, 1));
 }
 } // namespace
 
@@ -54,10 +119,9 @@ std::optional<Image> DecodeImageFile(std::wstring_view path, int targetWidth, in
 }
 
 std::optional<Image> DecodeImageMemory(std::span<const std::byte> bytes) {
-    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT_MAX)) return std::nullopt;
-    SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    if (!stream) return std::nullopt;
-    return ToPremultiplied(SurfacePtr(IMG_Load_RW(stream, 1)));
+    return ToPremultiplied(LoadFromMemory(bytes));
 }
+
+bool DecodeWithLibraryOnly(std::span<const std::byte> bytes) { return LoadFromMemory(bytes) != nullptr; }
 
 } // namespace platform

@@ -22,4 +22,9 @@ std::optional<Image> DecodeImageFile(std::wstring_view path, int targetWidth = 0
 /// empty or undecodable data. Main thread.
 std::optional<Image> DecodeImageMemory(std::span<const std::byte> bytes);
 
+/// Decodes the data with SDL2_image alone and drops the result: the library's own share of
+/// DecodeImageMemory, which benchmarks compare the conversion against. Returns whether it decoded.
+/// Main thread.
+bool DecodeWithLibraryOnly(std::span<const std::byte> bytes);
+
 } // namespace platform

@@ -16,12 +16,12 @@ enum class MediaDeviceType { MpegVideo, WaveAudio, Sequencer };
 struct MediaCommand {
     MediaVerb verb = MediaVerb::Close;
     std::wstring alias;
-    std::wstring path;                              // open only: the quoted path, taken as data
+    std::wstring path;                                       // open only: the quoted path, taken as data
     MediaDeviceType deviceType = MediaDeviceType::WaveAudio; // open only
-    int from = 0;                                   // play only
-    std::optional<int> to;                          // play only; absent plays to the end
-    bool notify = false;                            // play only
-    int volume = 0;                                 // setaudio only, as written (0 to 1000 is valid)
+    int from = 0;                                            // play only
+    std::optional<int> to;                                   // play only; absent plays to the end
+    bool notify = false;                                     // play only
+    int volume = 0;                                          // setaudio only, as written (0 to 1000 is valid)
 
     /// Parses exactly the command forms the engine sends:
     ///   open "<path>" type mpegvideo|waveaudio|sequencer alias <A>

@@ -7,7 +7,15 @@
 
 namespace platform {
 
+namespace {
+std::function<void(std::wstring_view)>& Observer() {
+    static std::function<void(std::wstring_view)> observer;
+    return observer;
+}
+} // namespace
+
 DWORD SendMediaCommand(std::wstring_view command, wchar_t* reply, UINT replyLength, HWND notifyTarget) {
+    if (Observer()) Observer()(command);
     std::wstring text;
     const DWORD result = MediaDevices::Instance().Execute(command, text, notifyTarget);
     if (replyLength == 0 || !reply) return result;
@@ -22,6 +30,10 @@ DWORD SendMediaCommand(std::wstring_view command, wchar_t* reply, UINT replyLeng
 
 void SetMediaAudioSinkFactory(std::function<void*()> factory) {
     MediaDevices::Instance().Runtime().SetSinkFactory(std::move(factory));
+}
+
+void SetMediaCommandObserver(std::function<void(std::wstring_view command)> observer) {
+    Observer() = std::move(observer);
 }
 
 } // namespace platform

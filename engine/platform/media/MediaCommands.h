@@ -26,4 +26,8 @@ DWORD SendMediaCommand(std::wstring_view command, wchar_t* reply, UINT replyLeng
 /// fake sink that keeps real time when there is none). For tests and benchmarks. Main thread.
 void SetMediaAudioSinkFactory(std::function<void*()> factory);
 
+/// Calls `observer` with every command, before it runs; an empty function removes it. For tests.
+/// Main thread.
+void SetMediaCommandObserver(std::function<void(std::wstring_view command)> observer);
+
 } // namespace platform

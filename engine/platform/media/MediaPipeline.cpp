@@ -37,9 +37,10 @@ DWORD MediaPipeline::Open(const GStreamerRuntime& runtime, const std::string& pa
     const std::unique_ptr<GstElement, ObjectUnref> sink(GST_ELEMENT(gst_object_ref_sink(madeSink)));
     const std::unique_ptr<GstPad, ObjectUnref> sinkPad(gst_element_get_static_pad(sink.get(), "sink"));
     if (!sinkPad) return MCIERR_CANNOT_LOAD_DRIVER;
-    gst_pad_add_probe(sinkPad.get(),
-                      static_cast<GstPadProbeType>(GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM | GST_PAD_PROBE_TYPE_EVENT_FLUSH),
-                      &MediaPipeline::OnSinkEvent, this, nullptr);
+    gst_pad_add_probe(
+        sinkPad.get(),
+        static_cast<GstPadProbeType>(GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM | GST_PAD_PROBE_TYPE_EVENT_FLUSH),
+        &MediaPipeline::OnSinkEvent, this, nullptr);
 
     gchar* uri = gst_filename_to_uri(path.c_str(), nullptr);
     if (!uri) return MCIERR_FILE_NOT_FOUND;
@@ -75,10 +76,9 @@ std::optional<unsigned> MediaPipeline::Play(int fromMs, std::optional<int> toMs)
     const unsigned next = epoch + 1;
     requestedEpoch = next;
     const GstClockTime stop = toMs ? static_cast<GstClockTime>(*toMs) * GST_MSECOND : GST_CLOCK_TIME_NONE;
-    GstEvent* seek = gst_event_new_seek(1.0, GST_FORMAT_TIME,
-                                        static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE),
-                                        GST_SEEK_TYPE_SET, static_cast<gint64>(fromMs) * GST_MSECOND,
-                                        GST_SEEK_TYPE_SET, static_cast<gint64>(stop));
+    GstEvent* seek = gst_event_new_seek(
+        1.0, GST_FORMAT_TIME, static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE),
+        GST_SEEK_TYPE_SET, static_cast<gint64>(fromMs) * GST_MSECOND, GST_SEEK_TYPE_SET, static_cast<gint64>(stop));
     if (!gst_element_send_event(playbin.get(), seek)) return std::nullopt;
     epoch = next;
     gst_element_set_state(playbin.get(), GST_STATE_PLAYING);

@@ -19,7 +19,8 @@ struct EmbeddedResource {
 /// Finds the resource with this id (its low 16 bits, as an integer resource name) and type (ASCII
 /// letters compared without regard to case, as resource type names are). Returns its bytes, valid for
 /// the life of the process and possibly empty, or nothing when no such resource was embedded.
-/// Any thread.
+/// An executable's resources are registered by static constructors, so they are known from main on
+/// (not necessarily to static constructors of other files). Any thread.
 std::optional<std::span<const std::byte>> FindResource(int id, std::wstring_view type);
 
 /// Adds a table of resources to the lookup. The table must outlive its registration; the first

@@ -14,19 +14,26 @@ namespace platform {
 namespace {
 std::uint32_t ButtonBit(int button) {
     switch (button) {
-    case SDL_BUTTON_LEFT: return MK_LBUTTON;
-    case SDL_BUTTON_RIGHT: return MK_RBUTTON;
-    case SDL_BUTTON_MIDDLE: return MK_MBUTTON;
-    default: return 0;
+    case SDL_BUTTON_LEFT:
+        return MK_LBUTTON;
+    case SDL_BUTTON_RIGHT:
+        return MK_RBUTTON;
+    case SDL_BUTTON_MIDDLE:
+        return MK_MBUTTON;
+    default:
+        return 0;
     }
 }
 
 // The shared modifier code stays down while the key on the other side is still held.
 bool EitherSideHeld(int generic) {
     switch (generic) {
-    case VK_SHIFT: return IsKeyDown(VK_LSHIFT) || IsKeyDown(VK_RSHIFT);
-    case VK_CONTROL: return IsKeyDown(VK_LCONTROL) || IsKeyDown(VK_RCONTROL);
-    default: return IsKeyDown(VK_LMENU) || IsKeyDown(VK_RMENU);
+    case VK_SHIFT:
+        return IsKeyDown(VK_LSHIFT) || IsKeyDown(VK_RSHIFT);
+    case VK_CONTROL:
+        return IsKeyDown(VK_LCONTROL) || IsKeyDown(VK_RCONTROL);
+    default:
+        return IsKeyDown(VK_LMENU) || IsKeyDown(VK_RMENU);
     }
 }
 } // namespace
@@ -90,7 +97,9 @@ WPARAM EventPump::MouseFlags() const { return MouseKeyFlags(buttons, IsKeyDown(V
 void EventPump::Translate(const void* sdlEvent) {
     const auto& event = *static_cast<const SDL_Event*>(sdlEvent);
     switch (event.type) {
-    case SDL_QUIT: Add(WM_DESTROY, 0, 0); break;
+    case SDL_QUIT:
+        Add(WM_DESTROY, 0, 0);
+        break;
     case SDL_WINDOWEVENT:
         if (event.window.windowID == window.Id()) TranslateWindowEvent(sdlEvent);
         break;
@@ -111,8 +120,11 @@ void EventPump::Translate(const void* sdlEvent) {
         if (event.button.windowID != window.Id()) break;
         TranslateMouseButton(event.button.button, event.type == SDL_MOUSEBUTTONDOWN, event.button.x, event.button.y);
         break;
-    case SDL_RENDER_DEVICE_RESET: window.MarkDeviceLost(); break;
-    default: break;
+    case SDL_RENDER_DEVICE_RESET:
+        window.MarkDeviceLost();
+        break;
+    default:
+        break;
     }
 }
 
@@ -135,12 +147,23 @@ void EventPump::TranslateWindowEvent(const void* sdlEvent) {
         buttons = 0;
         Add(WM_ACTIVATE, WA_INACTIVE, 0);
         break;
-    case SDL_WINDOWEVENT_EXPOSED: Invalidate(); break;
-    case SDL_WINDOWEVENT_MAXIMIZED: Add(WM_SIZE, SIZE_MAXIMIZED, MAKELPARAM(window.ClientWidth(), window.ClientHeight())); break;
-    case SDL_WINDOWEVENT_MINIMIZED: Add(WM_SIZE, SIZE_MINIMIZED, 0); break;
-    case SDL_WINDOWEVENT_RESTORED: Add(WM_SIZE, SIZE_RESTORED, MAKELPARAM(window.ClientWidth(), window.ClientHeight())); break;
-    case SDL_WINDOWEVENT_CLOSE: Add(WM_DESTROY, 0, 0); break;
-    default: break;
+    case SDL_WINDOWEVENT_EXPOSED:
+        Invalidate();
+        break;
+    case SDL_WINDOWEVENT_MAXIMIZED:
+        Add(WM_SIZE, SIZE_MAXIMIZED, MAKELPARAM(window.ClientWidth(), window.ClientHeight()));
+        break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+        Add(WM_SIZE, SIZE_MINIMIZED, 0);
+        break;
+    case SDL_WINDOWEVENT_RESTORED:
+        Add(WM_SIZE, SIZE_RESTORED, MAKELPARAM(window.ClientWidth(), window.ClientHeight()));
+        break;
+    case SDL_WINDOWEVENT_CLOSE:
+        Add(WM_DESTROY, 0, 0);
+        break;
+    default:
+        break;
     }
 }
 

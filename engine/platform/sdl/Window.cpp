@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <thread>
 
 #include "engine/platform/MessageBox.h"
@@ -25,9 +26,18 @@ bool IsSoftwareRasteriser(const char* name) {
     return false;
 }
 
+// Graphics hardware on Linux shows itself as a render node; without one OpenGL can only be software.
+bool HasRenderNode() {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
+        if (entry.path().filename().string().starts_with("renderD")) return true;
+    }
+    return false;
+}
+
 // Asks a hidden OpenGL window which rasteriser the machine has. False when there is no OpenGL at all.
 bool HasHardwareRenderer(const VideoSystem& video) {
-    if (!video.HasRealDisplay()) return false;
+    if (!video.HasRealDisplay() || !HasRenderNode()) return false;
     SDL_Window* probe = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (probe == nullptr) return false;
     bool hardware = false;
@@ -48,7 +58,8 @@ void WaitForBordersOf(SDL_Window* window, int& top, int& left, int& bottom, int&
     constexpr int kTries = 20;
     constexpr Uint32 kPauseMs = 5;
     for (int i = 0; i < kTries; ++i) {
-        if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) == 0 && top + left + bottom + right > 0) return;
+        if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) == 0 && top + left + bottom + right > 0)
+            return;
         SDL_PumpEvents();
         SDL_Delay(kPauseMs);
     }
@@ -91,7 +102,7 @@ bool Window::Open(const WindowSettings& settings, std::string& error) {
     SDL_Rect screen{};
     if (SDL_GetDisplayBounds(0, &screen) == 0) {
         int top = 0, left = 0, bottom = 0, right = 0;
-        WaitForBordersOf(window, top, left, bottom, right);
+        if (video->HasRealDisplay()) WaitForBordersOf(window, top, left, bottom, right);
         const int outerWidth = clientWidth + left + right;
         const int outerHeight = clientHeight + top + bottom;
         SetOuterPosition(screen.x + (screen.w - outerWidth) / 2, screen.y + (screen.h - outerHeight) / 2);
@@ -118,8 +129,8 @@ void Window::SetIcon(std::span<const std::byte> icon) {
 void Window::ChoosePresentPath() {
     renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (renderer == nullptr) return;
-    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, clientWidth,
-                                clientHeight);
+    texture =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, clientWidth, clientHeight);
     if (texture == nullptr) {
         SDL_DestroyRenderer(renderer);
         renderer = nullptr;
@@ -137,7 +148,8 @@ void Window::SetPresentPacing(bool verticalSync) {
 bool Window::Present(const std::uint32_t* argbPixels, int stride) {
     if (deviceLost) return false;
     if (argbPixels == nullptr || stride < clientWidth * 4) return true;
-    const bool shown = renderer != nullptr ? PresentToRenderer(argbPixels, stride) : PresentToSurface(argbPixels, stride);
+    const bool shown =
+        renderer != nullptr ? PresentToRenderer(argbPixels, stride) : PresentToSurface(argbPixels, stride);
     if (!shown) return false;
     if (pacing) WaitForRefresh();
     return true;
@@ -184,9 +196,13 @@ void Window::WaitForRefresh() {
 }
 
 POINT Window::GetBorderSize() const {
+    if ((SDL_GetWindowFlags(window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_BORDERLESS)) != 0) return POINT{0, 0};
     int top = 0, left = 0, bottom = 0, right = 0;
-    if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0) return POINT{0, 0};
-    return POINT{left, top};
+    if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) == 0 && left + top > 0) {
+        knownBorder = POINT{left, top};
+    }
+    // Just after the frame comes back the manager has not yet said so; its size does not change.
+    return knownBorder;
 }
 
 POINT Window::GetOuterPosition() const {

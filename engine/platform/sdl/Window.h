@@ -104,6 +104,7 @@ private:
     bool rendererPaces = false;
     bool deviceLost = false;
     std::chrono::steady_clock::time_point nextPresent{};
+    mutable POINT knownBorder{0, 0}; // the frame's left and top, once a window manager reported them
 };
 
 } // namespace platform

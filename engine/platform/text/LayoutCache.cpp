@@ -7,7 +7,9 @@
 namespace platform {
 
 namespace {
-void Combine(std::size_t& seed, std::size_t value) { seed ^= value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2); }
+void Combine(std::size_t& seed, std::size_t value) {
+    seed ^= value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
+}
 } // namespace
 
 std::size_t LayoutCache::KeyHash::operator()(const Key& key) const {

@@ -19,18 +19,24 @@ constexpr double kMaxLayoutWidth = 1 << 20;
 
 PangoAlignment ToPango(TextAlignment alignment) {
     switch (alignment) {
-    case TextAlignment::Trailing: return PANGO_ALIGN_RIGHT;
-    case TextAlignment::Center: return PANGO_ALIGN_CENTER;
-    case TextAlignment::Leading: break;
+    case TextAlignment::Trailing:
+        return PANGO_ALIGN_RIGHT;
+    case TextAlignment::Center:
+        return PANGO_ALIGN_CENTER;
+    case TextAlignment::Leading:
+        break;
     }
     return PANGO_ALIGN_LEFT;
 }
 
 double BlockOffset(ParagraphAlignment alignment, double boxHeight, double textHeight) {
     switch (alignment) {
-    case ParagraphAlignment::Far: return boxHeight - textHeight;
-    case ParagraphAlignment::Center: return (boxHeight - textHeight) / 2;
-    case ParagraphAlignment::Near: break;
+    case ParagraphAlignment::Far:
+        return boxHeight - textHeight;
+    case ParagraphAlignment::Center:
+        return (boxHeight - textHeight) / 2;
+    case ParagraphAlignment::Near:
+        break;
     }
     return 0;
 }
@@ -73,8 +79,8 @@ PangoLayout* TextRenderer::MakeLayout(const std::wstring& text, const TextFormat
     return layout;
 }
 
-void TextRenderer::DrawText(Canvas& canvas, const std::wstring& text, const TextFormat& format, float left,
-                            float top, float right, float bottom, const SolidBrush& brush) {
+void TextRenderer::DrawText(Canvas& canvas, const std::wstring& text, const TextFormat& format, float left, float top,
+                            float right, float bottom, const SolidBrush& brush) {
     if (text.empty() || !canvas.HasUsableTransform()) return;
     if (!std::isfinite(left) || !std::isfinite(top) || !std::isfinite(right) || !std::isfinite(bottom)) return;
     const double boxWidth = static_cast<double>(right) - left;

@@ -77,8 +77,8 @@ void TimerQueue::Loop() {
             wake.wait(lock);
             continue;
         }
-        const auto earliest = std::min_element(entries.begin(), entries.end(),
-                                               [](const auto& a, const auto& b) { return a.second.due < b.second.due; });
+        const auto earliest = std::min_element(
+            entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.second.due < b.second.due; });
         const Clock::time_point due = earliest->second.due;
         if (Clock::now() < due) {
             wake.wait_until(lock, due);

@@ -17,7 +17,9 @@ std::vector<Vec2> Flatten(Vec2 start, const std::vector<Segment>& segments) {
 }
 
 ArcSegment Arc(Vec2 to, double rx, double ry, double angle, bool large, bool clockwise) {
-    return {ToPoint2F(to), {static_cast<float>(rx), static_cast<float>(ry)}, static_cast<float>(angle),
+    return {ToPoint2F(to),
+            {static_cast<float>(rx), static_cast<float>(ry)},
+            static_cast<float>(angle),
             clockwise ? SweepDirection::Clockwise : SweepDirection::CounterClockwise,
             large ? ArcSize::Large : ArcSize::Small};
 }
@@ -25,8 +27,8 @@ ArcSegment Arc(Vec2 to, double rx, double ry, double angle, bool large, bool clo
 struct ArcCase {
     bool large;
     bool clockwise;
-    Vec2 center;      // of the circle of radius 10 through (0, 0) and (10, 0)
-    double extremeY;  // farthest y reached
+    Vec2 center;     // of the circle of radius 10 through (0, 0) and (10, 0)
+    double extremeY; // farthest y reached
 };
 
 TEST(AppendArc, FollowsTheFourFlagCases) {

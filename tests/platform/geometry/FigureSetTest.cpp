@@ -16,7 +16,8 @@ Vec2 Cubic(const Vec2 (&c)[4], double t) {
 
 double DistanceToPolyline(Vec2 p, const std::vector<Vec2>& line) {
     double best = INFINITY;
-    for (std::size_t i = 0; i + 1 < line.size(); ++i) best = std::min(best, SegmentDistanceSquared(p, line[i], line[i + 1]));
+    for (std::size_t i = 0; i + 1 < line.size(); ++i)
+        best = std::min(best, SegmentDistanceSquared(p, line[i], line[i + 1]));
     return std::sqrt(best);
 }
 

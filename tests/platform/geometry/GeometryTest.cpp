@@ -52,8 +52,10 @@ TEST(GeometryCases, AreasBoundsAndPointsMatchExactValues) {
         EXPECT_NEAR(bounds.bottom, expected.bottom, 2e-3);
 
         EXPECT_NEAR(CombinedArea(*geometry, *geometry, CombineMode::Union), area, AreaSlack(expected));
-        for (const auto& p : ReadPoints(row[4])) EXPECT_TRUE(geometry->FillContainsPoint(p, 0.25f)) << p.x << "," << p.y;
-        for (const auto& p : ReadPoints(row[5])) EXPECT_FALSE(geometry->FillContainsPoint(p, 0.25f)) << p.x << "," << p.y;
+        for (const auto& p : ReadPoints(row[4]))
+            EXPECT_TRUE(geometry->FillContainsPoint(p, 0.25f)) << p.x << "," << p.y;
+        for (const auto& p : ReadPoints(row[5]))
+            EXPECT_FALSE(geometry->FillContainsPoint(p, 0.25f)) << p.x << "," << p.y;
     }
 }
 
@@ -152,8 +154,8 @@ TEST(GeometryContains, BoundaryCountsWithinTheTolerance) {
 
 TEST(GeometryContains, ToleranceThatIsNotAPositiveNumberStillWorks) {
     const auto circle = CreateEllipseGeometry({{0, 0}, 10, 10});
-    for (float tolerance : {0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN(),
-                            std::numeric_limits<float>::infinity()}) {
+    for (float tolerance :
+         {0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
         EXPECT_TRUE(circle->FillContainsPoint({9.9f, 0}, tolerance)) << tolerance;
         EXPECT_FALSE(circle->FillContainsPoint({10.5f, 0}, tolerance)) << tolerance;
     }

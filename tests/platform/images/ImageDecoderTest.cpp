@@ -85,6 +85,14 @@ const std::vector<FormatCase>& FormatCases() {
          {kRed, Premultiplied(0, 0, 255, 128), kClear},
          1,
          1},
+        {"alpha.tga",
+         "-size 1x1 'xc:rgba(255,0,0,0.5)' xc:lime +append",
+         "",
+         2,
+         1,
+         {Premultiplied(255, 0, 0, 128), kGreen},
+         1,
+         1},
         {"grey16.png",
          "-size 1x1 xc:black xc:white +append -colorspace Gray -depth 16",
          "PNG48",
@@ -132,9 +140,12 @@ TEST_F(ImageDecoderTest, FilesOfEachFormatDecodeToPremultipliedPixels) {
     }
 }
 
+bool IsTarga(const FormatCase& c) { return std::string(c.name).ends_with(".tga"); }
+
 TEST_F(ImageDecoderTest, MemoryDecodesTheSamePixelsAsTheFile) {
     for (const FormatCase& c : FormatCases()) {
         SCOPED_TRACE(c.name);
+        if (IsTarga(c)) continue; // TGA has no signature: only a file's extension names it
         const std::vector<std::byte> bytes = ReadBytes(Formats().Path() / c.name);
         const auto image = platform::DecodeImageMemory(bytes);
         ASSERT_TRUE(image.has_value());

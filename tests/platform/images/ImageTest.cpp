@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "engine/platform/images/Image.h"
 
@@ -41,6 +43,62 @@ TEST(Image, SidesOutOfRangeGiveAnEmptyImage) {
         EXPECT_EQ(image.PixelAt(0, 0), 0u);
     }
     EXPECT_FALSE(platform::Image(platform::Image::kMaxSide, 1).IsEmpty());
+}
+
+int released = 0;
+void CountRelease(void* words) {
+    ++released;
+    delete[] static_cast<std::uint32_t*>(words);
+}
+
+platform::Image Adopt(int width, int height) {
+    auto* words = new std::uint32_t[static_cast<std::size_t>(std::max(width, 1) * std::max(height, 1))]();
+    words[0] = 0xFF102030u;
+    return platform::Image(width, height, words, platform::Image::Owner(words, CountRelease));
+}
+
+TEST(Image, AdoptedPixelsAreUsedInPlaceAndReleasedWithTheImage) {
+    released = 0;
+    {
+        const platform::Image image = Adopt(2, 3);
+        ASSERT_FALSE(image.IsEmpty());
+        EXPECT_EQ(image.Width(), 2);
+        EXPECT_EQ(image.Height(), 3);
+        EXPECT_EQ(image.PixelAt(0, 0), 0xFF102030u);
+        EXPECT_EQ(released, 0);
+    }
+    EXPECT_EQ(released, 1);
+}
+
+TEST(Image, AdoptingAnInvalidSizeReleasesAtOnce) {
+    released = 0;
+    const platform::Image image = Adopt(0, 3);
+    EXPECT_TRUE(image.IsEmpty());
+    EXPECT_EQ(released, 1);
+    const platform::Image none(2, 2, nullptr, platform::Image::Owner(nullptr, CountRelease));
+    EXPECT_TRUE(none.IsEmpty());
+}
+
+TEST(Image, CopiesAreIndependentAndMovesEmptyTheSource) {
+    released = 0;
+    platform::Image original = Adopt(2, 1);
+    platform::Image copy = original;
+    const std::uint32_t changed = 0x80000000u;
+    std::memcpy(copy.Pixels(), &changed, 4);
+    EXPECT_EQ(original.PixelAt(0, 0), 0xFF102030u);
+    EXPECT_EQ(copy.PixelAt(0, 0), changed);
+    EXPECT_NE(copy.Pixels(), original.Pixels());
+
+    const std::uint8_t* pixels = original.Pixels();
+    platform::Image moved = std::move(original);
+    EXPECT_EQ(moved.Pixels(), pixels);
+    EXPECT_TRUE(original.IsEmpty()); // NOLINT(bugprone-use-after-move): the moved-from state is documented
+    EXPECT_EQ(original.Width(), 0);
+
+    copy = moved;
+    EXPECT_EQ(copy.PixelAt(0, 0), 0xFF102030u);
+    moved = platform::Image(1, 1);
+    EXPECT_EQ(released, 1); // the adopted buffer went with the last image that held it
 }
 
 } // namespace

@@ -1,0 +1,176 @@
+// Audio on real pipelines: opening 3-minute files to a known length, the delay from sending a play to
+// the first buffer at the sink, and what SendNextCommand costs the main thread.
+#include <benchmark/benchmark.h>
+#include <gst/gst.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <thread>
+
+#include "engine/media/Audio.h"
+#include "engine/platform/media/MediaCommands.h"
+#include "tests/support/PostedMessagePump.h"
+#include "tests/support/TestSounds.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using testing_support::SoundKind;
+
+constexpr int THREE_MINUTES_MS = 180000;
+
+struct Sounds {
+    Sounds() : folder(testing_support::MakeTestFolder("audio-bench")) {
+        made = testing_support::MakeTestSound(SoundKind::Wav, THREE_MINUTES_MS, folder / "long.wav") &&
+               testing_support::MakeTestSound(SoundKind::Mp3, THREE_MINUTES_MS, folder / "long.mp3") &&
+               testing_support::MakeTestSound(SoundKind::Midi, THREE_MINUTES_MS, folder / "long.mid");
+    }
+    ~Sounds() {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+    String Path(const char* name) const { return String((folder / name).string().c_str()); }
+
+    std::filesystem::path folder;
+    bool made = false;
+};
+
+const Sounds& TheSounds() {
+    static const Sounds sounds;
+    return sounds;
+}
+
+testing_support::PostedMessagePump& Pump() {
+    static testing_support::PostedMessagePump pump;
+    return pump;
+}
+
+void OpenToLength(benchmark::State& state, const char* file) {
+    if (!TheSounds().made) {
+        state.SkipWithError("could not make the sounds (sox, lame)");
+        return;
+    }
+    Pump();
+    const String path = TheSounds().Path(file);
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        auto audio = std::make_unique<Audio>(path);
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        if (audio->GetLength() <= 0) state.SkipWithError("did not open");
+        audio.reset();
+    }
+}
+BENCHMARK_CAPTURE(OpenToLength, Mp3, "long.mp3")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_CAPTURE(OpenToLength, Wav, "long.wav")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_CAPTURE(OpenToLength, Midi, "long.mid")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The default sink, with a probe that stamps the first buffer reaching it after each play.
+class FirstBuffer {
+public:
+    FirstBuffer() {
+        platform::SetMediaAudioSinkFactory([this]() -> void* {
+            GstElement* sink = gst_element_factory_make("fakesink", nullptr);
+            g_object_set(sink, "sync", TRUE, nullptr);
+            GstPad* pad = gst_element_get_static_pad(sink, "sink");
+            gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_BUFFER, &FirstBuffer::OnBuffer, this, nullptr);
+            gst_object_unref(pad);
+            return sink;
+        });
+    }
+    ~FirstBuffer() { platform::SetMediaAudioSinkFactory({}); }
+    FirstBuffer(const FirstBuffer&) = delete;
+    FirstBuffer& operator=(const FirstBuffer&) = delete;
+
+    void Arm() { armed = true; }
+    bool Seen() const { return !armed; }
+    Clock::time_point When() const { return when; }
+
+private:
+    static GstPadProbeReturn OnBuffer(GstPad*, GstPadProbeInfo*, gpointer self) {
+        auto* probe = static_cast<FirstBuffer*>(self);
+        if (probe->armed) {
+            probe->when = Clock::now();
+            probe->armed = false;
+        }
+        return GST_PAD_PROBE_OK;
+    }
+    std::atomic<bool> armed{false};
+    std::atomic<Clock::time_point> when{};
+};
+
+void PlayToFirstBuffer(benchmark::State& state, const char* file) {
+    if (!TheSounds().made) {
+        state.SkipWithError("could not make the sounds (sox, lame)");
+        return;
+    }
+    FirstBuffer probe;
+    Audio audio(TheSounds().Path(file));
+    const int start = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        audio.Play(start, start + 500);
+        probe.Arm();
+        const auto sent = Clock::now();
+        audio.SendNextCommand();
+        while (!probe.Seen() && Clock::now() - sent < std::chrono::seconds(5)) std::this_thread::yield();
+        if (!probe.Seen()) state.SkipWithError("no buffer reached the sink");
+        state.SetIterationTime(std::chrono::duration<double>(probe.When() - sent).count());
+        audio.Stop();
+        audio.SendNextCommand();
+        Pump().Drain();
+    }
+}
+BENCHMARK_CAPTURE(PlayToFirstBuffer, Mp3, "long.mp3")
+    ->Arg(0)
+    ->Arg(90000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(50);
+BENCHMARK_CAPTURE(PlayToFirstBuffer, Wav, "long.wav")
+    ->Arg(0)
+    ->Arg(90000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(50);
+BENCHMARK_CAPTURE(PlayToFirstBuffer, Midi, "long.mid")
+    ->Arg(0)
+    ->Arg(90000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(50);
+
+// One frame's SendNextCommand for each queued command a game sends during play.
+void SendNextCommandCost(benchmark::State& state, const char* file) {
+    if (!TheSounds().made) {
+        state.SkipWithError("could not make the sounds (sox, lame)");
+        return;
+    }
+    Audio audio(TheSounds().Path(file));
+    int start = 1000;
+    double worst[5] = {};
+    for (auto _ : state) {
+        audio.Play(start, -1);
+        audio.Pause();
+        audio.Play(0, -1);
+        audio.SetVolume(50);
+        audio.Stop();
+        start = (start + 7000) % 170000;
+        for (int i = 0; i < 5; ++i) {
+            const auto before = Clock::now();
+            audio.SendNextCommand();
+            worst[i] = std::max(worst[i], std::chrono::duration<double, std::milli>(Clock::now() - before).count());
+        }
+        Pump().Drain();
+    }
+    const char* names[] = {"play_worst_ms", "pause_worst_ms", "resume_worst_ms", "volume_worst_ms", "stop_worst_ms"};
+    for (int i = 0; i < 5; ++i) state.counters[names[i]] = worst[i];
+    state.SetItemsProcessed(state.iterations() * 5);
+}
+BENCHMARK_CAPTURE(SendNextCommandCost, Mp3, "long.mp3")->Unit(benchmark::kMicrosecond)->Iterations(200);
+BENCHMARK_CAPTURE(SendNextCommandCost, Wav, "long.wav")->Unit(benchmark::kMicrosecond)->Iterations(200);
+BENCHMARK_CAPTURE(SendNextCommandCost, Midi, "long.mid")->Unit(benchmark::kMicrosecond)->Iterations(200);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <deque>
+
+#include "engine/events/Caller.h"
+#include "engine/platform/WinTypes.h"
+#include "engine/types/String.h"
+
+/// One sound (MP3, WAV or MIDI) on its own media device, opened for the object's lifetime under the
+/// alias "audio<N>". Playback requests are queued as command strings and sent one per SendNextCommand,
+/// which the game calls regularly (for example once per frame). When a play runs to its end the
+/// Audio replays it from the start if looping, else notifies its listeners. Everything, listeners'
+/// HandleAction included, runs on the main thread.
+class Audio : public Caller {
+public:
+    /// Opens the file when its name ends with ".mp3", ".wav" or ".mid" (case-sensitive); otherwise the
+    /// Audio stays closed, with no alias, and the alias counter does not advance.
+    explicit Audio(const String& fileName);
+    /// Writes the resource of type "MP3", "WAV" or "MID" (exact) to temp/<alias>.<ext> below the current
+    /// folder and opens that file; any other type leaves the Audio closed. A missing resource gives an
+    /// empty file, which does not open.
+    Audio(int resourceId, const String& resourceType);
+    /// Closes the device at once; commands still queued are never sent.
+    ~Audio() override;
+
+    /// Queues a play from `msecStart` to `msecStop` (-1: the end) when stopped, a resume (positions
+    /// ignored) when paused; nothing when already playing.
+    void Play(int msecStart = 0, int msecStop = -1);
+    /// Queues a pause when playing and not paused.
+    void Pause();
+    /// Queues a stop when playing (or paused).
+    void Stop();
+    /// Keeps the volume within 0 to 100 and queues it (as 0 to 1000 for the device).
+    void SetVolume(int volume);
+    int GetVolume() const { return volume; }
+    /// Whether the end of playback starts it again from the beginning instead of notifying.
+    void SetLooping(bool looping);
+    bool IsLooping() const { return looping; }
+    /// What has been requested, not yet what the device does: these change when a command is queued.
+    bool IsPlaying() const { return playing; }
+    bool IsPaused() const { return paused; }
+    /// Length in milliseconds as the device reported it when opened; 0 when it did not open.
+    int GetLength() const { return length; }
+    String GetPath() const { return path; }
+    String GetAlias() const { return alias; }
+    /// Whether the device opened.
+    bool IsOpen() const { return notifyWindow != nullptr; }
+
+    /// Sends the oldest queued command, if any; exactly one per call, its result not examined.
+    void SendNextCommand();
+
+    CallerType GetCallerType() const override { return CallerType::Audio; }
+
+private:
+    void OpenDevice(const String& fileName);
+    void SendCommand(const String& command);
+    static void ExtractResourceToFile(int resourceId, const String& resourceType, const String& filePath);
+    /// The notification target's procedure: the end of a play with notify arrives here.
+    LRESULT NotifyWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+
+    std::deque<String> commandQueue;
+    String path{L""};
+    String alias{L""};
+    bool playing = false;
+    bool paused = false;
+    bool looping = false;
+    HWND notifyWindow = nullptr;
+    int length = 0;
+    int volume = 100;
+
+    static int aliasCounter;
+};

@@ -1,0 +1,141 @@
+// A game for the end-to-end tests: it runs on the real engine, window and loop and reports on standard
+// output what the engine did, one line per event.
+//   zumvo_e2e_recorder [--frame-loop] [--size WxH] [--fullscreen] [--console] [--title T]
+// Watches Left, Escape, F and L; F asks for full screen and L for the window again (from the next
+// frame, as both are main-thread operations).
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include <unistd.h>
+
+#include "engine/core/GameEngine.h"
+
+namespace {
+
+struct Options {
+    bool frameLoop = false;
+    bool fullScreenAtBegin = false;
+    bool console = false;
+    int width = 300;
+    int height = 200;
+    std::string title = "Recorder";
+};
+
+// The standard output the harness reads, kept apart from the process's standard output, which an
+// opened console may take over.
+std::FILE* ReportStream() {
+    static std::FILE* stream = fdopen(dup(STDOUT_FILENO), "w");
+    return stream;
+}
+
+void Report(const std::string& line) {
+    std::fprintf(ReportStream(), "%s\n", line.c_str());
+    std::fflush(ReportStream());
+}
+
+// The same clock in every process of the machine, so a harness can time key strokes against it.
+long long MonotonicMicroseconds() {
+    using namespace std::chrono;
+    return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+std::string Position() {
+    const POINT position = GameEngine::Instance()->GetWindowPosition();
+    return std::to_string(position.x) + " " + std::to_string(position.y);
+}
+
+class RecorderGame : public AbstractGame {
+public:
+    explicit RecorderGame(Options options) : options(std::move(options)) {}
+
+    void GameConfigure(HINSTANCE instance) override {
+        AbstractGame::GameConfigure(instance);
+        GameEngine* engine = GameEngine::Instance();
+        engine->SetTitle(String(options.title.c_str()));
+        engine->SetWidth(options.width);
+        engine->SetHeight(options.height);
+        engine->EnableFrameLoop(options.frameLoop);
+        engine->SetWatchedKeys(String("%\x1b"
+                                      "FL"));
+    }
+    void GameBegin() override {
+        Report("begin " + Position() + " at " + std::to_string(MonotonicMicroseconds()));
+        if (options.fullScreenAtBegin) EnterFullScreen();
+        if (options.console) OpenConsole();
+    }
+    void KeyStroke(wchar_t key) override {
+        Report("key " + std::to_string(static_cast<int>(key)) + " at " + std::to_string(MonotonicMicroseconds()));
+        if (key == 'F') wantFullScreen = true;
+        if (key == 'L') wantWindow = true;
+        // Without the frame loop nothing runs on the main thread by itself: a repaint brings it round.
+        GameEngine::Instance()->RequestRepaint();
+    }
+    void GameUpdate(double) override {
+        ++updates;
+        ActOnRequests();
+    }
+    void GamePaint(RECT) override {
+        ++paints;
+        if (!options.frameLoop) ActOnRequests();
+    }
+    void GameFinish() override {
+        Report("updates " + std::to_string(updates));
+        Report("paints " + std::to_string(paints));
+        Report("finish at " + std::to_string(MonotonicMicroseconds()));
+    }
+
+private:
+    void ActOnRequests() {
+        if (wantFullScreen.exchange(false)) EnterFullScreen();
+        if (wantWindow.exchange(false)) {
+            const bool left = GameEngine::Instance()->LeaveFullScreen();
+            Report(std::string("windowed ") + (left ? "1 " : "0 ") + Position());
+        }
+    }
+    void OpenConsole() {
+        GameEngine* engine = GameEngine::Instance();
+        engine->OpenConsole();
+        engine->SetConsoleForegroundColor(false, true, false, true);
+        engine->ConsolePrint("console text");
+        Report("console " + std::to_string(engine->GetConsoleAttributes()));
+    }
+    void EnterFullScreen() {
+        const bool entered = GameEngine::Instance()->EnterFullScreen();
+        Report(std::string("fullscreen ") + (entered ? "1 " : "0 ") + Position());
+    }
+
+    Options options;
+    std::atomic<bool> wantFullScreen{false};
+    std::atomic<bool> wantWindow{false};
+    int updates = 0;
+    int paints = 0;
+};
+
+Options Parse(int argc, char** argv) {
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument == "--frame-loop") options.frameLoop = true;
+        if (argument == "--fullscreen") options.fullScreenAtBegin = true;
+        if (argument == "--console") options.console = true;
+        if (argument == "--size" && i + 1 < argc) std::sscanf(argv[++i], "%dx%d", &options.width, &options.height);
+        if (argument == "--title" && i + 1 < argc) options.title = argv[++i];
+    }
+    return options;
+}
+
+PlatformInstance* ProgramInstance() {
+    static char token;
+    return reinterpret_cast<PlatformInstance*>(&token);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    GameEngine* engine = GameEngine::Instance();
+    engine->SetGame(new RecorderGame(Parse(argc, argv)));
+    return engine->Run(ProgramInstance(), 1);
+}

@@ -1,0 +1,234 @@
+// The real programs in a real X server: the zumvo binary, and a recording game on the same engine.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <cstdlib>
+#include <thread>
+
+#include "tests/e2e/XvfbSession.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using e2e::XvfbSession;
+
+constexpr auto kStartLimit = 10s;
+constexpr auto kExitLimit = 5s;
+// Longer than two of the keyboard thread's 16 ms polls, so the press is always seen.
+constexpr auto kKeyHold = 80ms;
+
+class EndToEnd : public ::testing::Test {
+protected:
+    void Start(int width, int height, bool windowManager) {
+        if (!XvfbSession::ToolsInstalled()) GTEST_SKIP() << "Xvfb or the X tools are not installed";
+        std::string error;
+        session = XvfbSession::Start(width, height, windowManager, error);
+        ASSERT_TRUE(session) << error;
+    }
+    void TearDown() override {
+        if (HasFailure() && session) {
+            const std::string path =
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".png";
+            session->SaveScreen(path);
+        }
+    }
+    e2e::Process Launch(const std::vector<std::string>& arguments) {
+        auto process = session->Launch(arguments);
+        EXPECT_TRUE(process) << arguments[0];
+        return std::move(*process);
+    }
+    std::unique_ptr<XvfbSession> session;
+};
+
+// The board of 4 x 4 tiles, as one picture.
+std::vector<std::uint32_t> Board(const e2e::Screenshot& shot, const e2e::WindowGeometry& window) {
+    std::vector<std::uint32_t> pixels;
+    for (int y = 110; y < 630; y += 4) {
+        for (int x = 10; x < 490; x += 4) pixels.push_back(shot.At(window.x + x, window.y + y));
+    }
+    return pixels;
+}
+
+TEST_F(EndToEnd, ZumvoOnABareServerIsCentredPlaysByKeysAndEndsInOrder) {
+    Start(1024, 768, false);
+    auto zumvo = Launch({ZUMVO_BINARY});
+    const auto window = session->FindWindow("Zumvo", kStartLimit);
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->width, 500);
+    EXPECT_EQ(window->height, 700);
+    EXPECT_EQ(window->x, (1024 - 500) / 2);
+    EXPECT_EQ(window->y, (768 - 700) / 2);
+
+    std::this_thread::sleep_for(300ms); // the first paint
+    const auto before = session->Capture();
+    ASSERT_TRUE(before);
+    // Two tiles on an empty board: at least one of the four directions moves something.
+    for (const char* key : {"Left", "Up", "Right", "Down"}) ASSERT_TRUE(session->HoldKey(key, kKeyHold));
+    std::this_thread::sleep_for(300ms);
+    const auto after = session->Capture();
+    ASSERT_TRUE(after);
+    EXPECT_NE(Board(*before, *window), Board(*after, *window));
+    ASSERT_TRUE(session->HoldKey("Escape", kKeyHold));
+    std::this_thread::sleep_for(100ms);
+    EXPECT_TRUE(zumvo.Running());
+
+    // Without a window manager nobody closes windows; a termination request ends the loop the same way.
+    zumvo.Signal(SIGTERM);
+    EXPECT_EQ(zumvo.Wait(kExitLimit), 0);
+}
+
+TEST_F(EndToEnd, ZumvoUnderAWindowManagerCentresItsFrameAndClosesWithAltF4) {
+    Start(1024, 768, true);
+    auto zumvo = Launch({ZUMVO_BINARY});
+    const auto window = session->FindWindow("Zumvo", kStartLimit);
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->width, 500);
+    EXPECT_EQ(window->height, 700);
+    const auto frame = session->Frame(window->id);
+    EXPECT_GT(frame.top, 0); // captioned
+    const int outerWidth = 500 + frame.left + frame.right;
+    const int outerHeight = 700 + frame.top + frame.bottom;
+    EXPECT_EQ(window->x - frame.left, (1024 - outerWidth) / 2);
+    EXPECT_EQ(window->y - frame.top, (768 - outerHeight) / 2);
+
+    ASSERT_TRUE(session->HoldKey("alt", kKeyHold)); // Alt alone opens nothing and closes nothing
+    std::this_thread::sleep_for(100ms);
+    EXPECT_TRUE(zumvo.Running());
+    ASSERT_TRUE(session->Key("alt+F4"));
+    EXPECT_EQ(zumvo.Wait(kExitLimit), 0);
+}
+
+TEST_F(EndToEnd, WithoutTheFrameLoopTheWindowIsWhiteKeysArriveAtReleaseAndNoFrameRuns) {
+    Start(800, 600, true);
+    auto recorder = Launch({RECORDER_BINARY, "--size", "300x200"});
+    ASSERT_TRUE(recorder.WaitForLine("begin", kStartLimit));
+    const auto window = session->FindWindow("Recorder", kStartLimit);
+    ASSERT_TRUE(window);
+    std::this_thread::sleep_for(300ms);
+    const auto shot = session->Capture();
+    ASSERT_TRUE(shot);
+    for (int y = 0; y < 200; y += 10) {
+        for (int x = 0; x < 300; x += 10) ASSERT_EQ(shot->At(window->x + x, window->y + y), 0xFFFFFFu) << x << "," << y;
+    }
+
+    ASSERT_TRUE(session->HoldKey("Left", 300ms));
+    ASSERT_TRUE(recorder.WaitForLine("key 37 ", 2s));
+    ASSERT_TRUE(session->HoldKey("Escape", kKeyHold));
+    ASSERT_TRUE(recorder.WaitForLine("key 27 ", 2s));
+    ASSERT_TRUE(session->Key("alt+F4"));
+    EXPECT_EQ(recorder.Wait(kExitLimit), 0);
+    const std::string& output = recorder.Output();
+    EXPECT_NE(output.find("updates 0\n"), std::string::npos) << output;
+    // One stroke per held key, one GameFinish.
+    EXPECT_EQ(output.find("key 37"), output.rfind("key 37")) << output;
+    EXPECT_EQ(output.find("finish"), output.rfind("finish")) << output;
+}
+
+TEST_F(EndToEnd, WithTheFrameLoopFramesRunAndTheProgramEndsOnceOnClose) {
+    Start(800, 600, true);
+    auto recorder = Launch({RECORDER_BINARY, "--frame-loop"});
+    ASSERT_TRUE(recorder.WaitForLine("begin", kStartLimit));
+    ASSERT_TRUE(session->FindWindow("Recorder", kStartLimit));
+    ASSERT_TRUE(session->HoldKey("Left", kKeyHold));
+    ASSERT_TRUE(recorder.WaitForLine("key 37 ", 2s));
+    ASSERT_TRUE(session->Key("alt+F4"));
+    EXPECT_EQ(recorder.Wait(kExitLimit), 0);
+    const std::string& output = recorder.Output();
+    EXPECT_EQ(output.find("updates 0\n"), std::string::npos) << output;
+    EXPECT_NE(output.find("finish"), std::string::npos) << output;
+}
+
+TEST_F(EndToEnd, FullScreenIsRefusedWhenTheScreenHasNoModeOfTheGamesSize) {
+    Start(1024, 768, true);
+    auto recorder = Launch({RECORDER_BINARY, "--size", "500x700", "--fullscreen"});
+    ASSERT_TRUE(recorder.WaitForLine("fullscreen", kStartLimit));
+    EXPECT_NE(recorder.Output().find("fullscreen 0"), std::string::npos) << recorder.Output();
+    const auto window = session->FindWindow("Recorder", kStartLimit);
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->width, 500);
+    EXPECT_EQ(window->height, 700);
+    EXPECT_GT(session->Frame(window->id).top, 0);
+    ASSERT_TRUE(session->Key("alt+F4"));
+    EXPECT_EQ(recorder.Wait(kExitLimit), 0);
+}
+
+TEST_F(EndToEnd, FullScreenOnAScreenOfTheGamesSizeDropsTheFrameAndLeavingRestoresIt) {
+    Start(500, 700, true);
+    auto recorder = Launch({RECORDER_BINARY, "--size", "500x700"});
+    ASSERT_TRUE(recorder.WaitForLine("begin", kStartLimit));
+    const auto windowed = session->FindWindow("Recorder", kStartLimit);
+    ASSERT_TRUE(windowed);
+    const auto frame = session->Frame(windowed->id);
+    EXPECT_GT(frame.top, 0);
+
+    ASSERT_TRUE(session->HoldKey("f", kKeyHold));
+    ASSERT_TRUE(recorder.WaitForLine("fullscreen", 2s));
+    EXPECT_NE(recorder.Output().find("fullscreen 1 0 0"), std::string::npos) << recorder.Output();
+    std::this_thread::sleep_for(300ms);
+    const auto full = session->Geometry(windowed->id);
+    ASSERT_TRUE(full);
+    EXPECT_EQ(full->x, 0);
+    EXPECT_EQ(full->y, 0);
+    EXPECT_EQ(full->width, 500);
+    EXPECT_EQ(full->height, 700);
+    EXPECT_EQ(session->Frame(windowed->id).top, 0);
+
+    ASSERT_TRUE(session->HoldKey("l", kKeyHold));
+    ASSERT_TRUE(recorder.WaitForLine("windowed", 2s));
+    EXPECT_NE(recorder.Output().find("windowed 1"), std::string::npos) << recorder.Output();
+    std::this_thread::sleep_for(300ms);
+    const auto back = session->Geometry(windowed->id);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->width, 500);
+    EXPECT_EQ(back->height, 700);
+    EXPECT_EQ(back->x, windowed->x);
+    EXPECT_EQ(back->y, windowed->y);
+    EXPECT_GT(session->Frame(windowed->id).top, 0);
+    ASSERT_TRUE(session->Key("alt+F4"));
+    EXPECT_EQ(recorder.Wait(kExitLimit), 0);
+}
+
+TEST(NoDisplay, ZumvoRefusesToRunInvisibly) {
+    auto zumvo = e2e::Process::Start(
+        {ZUMVO_BINARY},
+        {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", std::nullopt}});
+    ASSERT_TRUE(zumvo);
+    const auto code = zumvo->Wait(kExitLimit);
+    ASSERT_TRUE(code);
+    EXPECT_NE(*code, 0);
+}
+
+} // namespace
+
+namespace {
+
+// Standard output is a pipe here, so the console is a terminal window where one can be had.
+TEST_F(EndToEnd, TheConsoleIsATerminalWindowWhereAnEmulatorIsInstalledAndNothingOtherwise) {
+    Start(1024, 768, false);
+    auto recorder = Launch({RECORDER_BINARY, "--console"});
+    ASSERT_TRUE(recorder.WaitForLine("console ", kStartLimit));
+    if (!e2e::IsInstalled("xterm")) {
+        EXPECT_NE(recorder.Output().find("console 0\n"), std::string::npos) << recorder.Output();
+    } else {
+        // Bright green on black: the attribute arithmetic as the terminal shows it.
+        EXPECT_NE(recorder.Output().find("console 10\n"), std::string::npos) << recorder.Output();
+        const auto console = session->FindWindow("Console Recorder", kStartLimit);
+        ASSERT_TRUE(console);
+        std::this_thread::sleep_for(300ms);
+        const auto shot = session->Capture();
+        ASSERT_TRUE(shot);
+        bool green = false;
+        for (int y = 0; y < 20 && !green; ++y) {
+            for (int x = 0; x < 200 && !green; ++x) {
+                const std::uint32_t pixel = shot->At(console->x + x, console->y + y);
+                green = ((pixel >> 8) & 0xFF) > 200 && (pixel >> 16) < 100 && (pixel & 0xFF) < 100;
+            }
+        }
+        EXPECT_TRUE(green);
+    }
+    recorder.Signal(SIGTERM);
+    EXPECT_EQ(recorder.Wait(kExitLimit), 0);
+}
+
+} // namespace

@@ -1,0 +1,89 @@
+#pragma once
+// A private X server (Xvfb, optionally with the openbox window manager) for end-to-end tests, and the
+// X tools that look at it and type into it: xdotool, xwininfo, xprop, ImageMagick's import.
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/Process.h"
+
+namespace e2e {
+
+struct WindowGeometry {
+    std::string id;
+    int x = 0; ///< client area, absolute
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+/// The frame a window manager put around a window: left, right, top, bottom.
+struct FrameExtents {
+    int left = 0;
+    int right = 0;
+    int top = 0;
+    int bottom = 0;
+};
+
+struct Screenshot {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgb; ///< 3 bytes per pixel, rows top to bottom
+    /// The pixel as 0xRRGGBB.
+    std::uint32_t At(int x, int y) const;
+};
+
+class XvfbSession {
+public:
+    /// Whether Xvfb and the X tools the tests drive it with are installed.
+    static bool ToolsInstalled();
+    /// Starts an X server with one screen of width x height pixels on a free display, and openbox on it
+    /// when `windowManager`. Returns null (with the cause in `error`) when either does not come up.
+    static std::unique_ptr<XvfbSession> Start(int width, int height, bool windowManager, std::string& error);
+    /// Ends the window manager and the server.
+    ~XvfbSession();
+    XvfbSession(const XvfbSession&) = delete;
+    XvfbSession& operator=(const XvfbSession&) = delete;
+
+    /// What a program needs to run on this server: its DISPLAY, and no headless SDL driver.
+    Environment ClientEnvironment() const;
+    /// Starts a program on this server.
+    std::optional<Process> Launch(const std::vector<std::string>& arguments) const;
+    /// Runs an X tool on this server to its end; its output, or nothing when it failed.
+    std::optional<std::string> Tool(const std::vector<std::string>& arguments) const;
+
+    /// Waits up to `limit` for a window with exactly this title and returns its client geometry.
+    std::optional<WindowGeometry> FindWindow(const std::string& title, std::chrono::milliseconds limit) const;
+    /// The window's client geometry now.
+    std::optional<WindowGeometry> Geometry(const std::string& id) const;
+    /// The window manager's frame around the window (its _NET_FRAME_EXTENTS), zero when it has none.
+    FrameExtents Frame(const std::string& id) const;
+    /// Presses a key (an X key name such as "Left"), holds it `held` long, releases it.
+    bool HoldKey(const std::string& key, std::chrono::milliseconds held) const;
+    /// Sends a key combination at once, e.g. "alt+F4".
+    bool Key(const std::string& keys) const;
+    /// The whole screen's pixels.
+    std::optional<Screenshot> Capture() const;
+    /// Saves the whole screen as a PNG, for a person to look at when a test fails.
+    void SaveScreen(const std::string& path) const;
+
+    int ScreenWidth() const { return screenWidth; }
+    int ScreenHeight() const { return screenHeight; }
+    const std::string& Display() const { return display; }
+
+private:
+    XvfbSession() = default;
+    bool WaitForWindowManager(std::chrono::milliseconds limit) const;
+
+    std::optional<Process> server;
+    std::optional<Process> windowManager;
+    std::string display;
+    int screenWidth = 0;
+    int screenHeight = 0;
+};
+
+} // namespace e2e

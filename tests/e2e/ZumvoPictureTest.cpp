@@ -1,0 +1,128 @@
+// The real zumvo in a real X server: the picture on screen is the board, and a key stroke shows.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <array>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "tests/e2e/XvfbSession.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using Board = std::array<std::array<int, 4>, 4>;
+
+constexpr auto kKeyHold = 80ms;
+
+// The fill colours of the tiles as they look on screen: the empty cell's translucent colour over the
+// board, then the opaque ones.
+struct TileColour {
+    int value;
+    std::uint32_t rgb;
+};
+constexpr TileColour kTileColours[] = {
+    {0, 0xCDC0B4}, {2, 0xEEE4DA}, {4, 0xEDE0C8}, {8, 0xF2B179}, {16, 0xF59563}, {32, 0xF67C5F}, {64, 0xF65E3B},
+};
+
+int Distance(std::uint32_t a, std::uint32_t b) {
+    int sum = 0;
+    for (int shift : {0, 8, 16})
+        sum += std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF));
+    return sum;
+}
+
+// Reads each cell's value from its colour near the tile's top-left corner, clear of the number.
+std::optional<Board> ReadBoard(const e2e::Screenshot& shot, const e2e::WindowGeometry& window) {
+    Board board{};
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) {
+            const std::uint32_t pixel = shot.At(window.x + 121 * c + 25, window.y + 121 * r + 125);
+            std::optional<int> value;
+            for (const TileColour& tile : kTileColours)
+                if (Distance(pixel, tile.rgb) <= 9) value = tile.value;
+            if (!value) return std::nullopt;
+            board[r][c] = *value;
+        }
+    return board;
+}
+
+std::string Describe(const Board& board) {
+    std::string text;
+    for (const auto& row : board) {
+        for (int cell : row) text += std::to_string(cell) + ' ';
+        text += "/ ";
+    }
+    return text;
+}
+
+TEST(ZumvoPicture, TheScreenShowsTheBoardAndALeftStrokeMovesItsTiles) {
+    if (!e2e::XvfbSession::ToolsInstalled()) GTEST_SKIP() << "Xvfb or the X tools are not installed";
+    std::string error;
+    auto session = e2e::XvfbSession::Start(800, 800, false, error);
+    ASSERT_TRUE(session) << error;
+    auto zumvo = session->Launch({ZUMVO_BINARY});
+    ASSERT_TRUE(zumvo);
+    const auto window = session->FindWindow("Zumvo", 10s);
+    ASSERT_TRUE(window);
+
+    std::optional<Board> before;
+    for (int attempt = 0; attempt < 50 && !before; ++attempt) {
+        std::this_thread::sleep_for(100ms);
+        if (const auto shot = session->Capture()) before = ReadBoard(*shot, *window);
+    }
+    ASSERT_TRUE(before) << "no board on screen";
+    session->SaveScreen(::testing::TempDir() + "zumvo-e2e-before.png");
+    // A new board: two 2 tiles, one in the upper two rows and one in the lower two.
+    int tiles = 0, upper = 0;
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            if ((*before)[r][c] != 0) {
+                EXPECT_EQ((*before)[r][c], 2) << Describe(*before);
+                ++tiles;
+                upper += r < 2;
+            }
+    ASSERT_EQ(tiles, 2) << Describe(*before);
+    EXPECT_EQ(upper, 1) << Describe(*before);
+
+    // The two tiles are in different rows, so Left moves each to column 0 without merging; if either
+    // moved, one new tile of 2 or 4 appears in a cell that was empty after the slide.
+    Board slid{};
+    bool moved = false;
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            if ((*before)[r][c] != 0) {
+                slid[r][0] = (*before)[r][c];
+                moved = moved || c != 0;
+            }
+    ASSERT_TRUE(session->HoldKey("Left", kKeyHold));
+    std::optional<Board> after;
+    bool settled = false;
+    for (int attempt = 0; attempt < 50 && !settled; ++attempt) {
+        std::this_thread::sleep_for(100ms);
+        const auto shot = session->Capture();
+        if (shot) after = ReadBoard(*shot, *window);
+        settled = after && (*after != *before || !moved);
+    }
+    ASSERT_TRUE(after);
+    session->SaveScreen(::testing::TempDir() + "zumvo-e2e-after.png");
+    int added = 0;
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) {
+            if (slid[r][c] != 0) {
+                EXPECT_EQ((*after)[r][c], slid[r][c]) << Describe(*after);
+            } else if ((*after)[r][c] != 0) {
+                EXPECT_TRUE((*after)[r][c] == 2 || (*after)[r][c] == 4) << Describe(*after);
+                ++added;
+            }
+        }
+    EXPECT_EQ(added, moved ? 1 : 0) << Describe(*before) << " -> " << Describe(*after);
+
+    zumvo->Signal(SIGTERM);
+    EXPECT_EQ(zumvo->Wait(5s), 0);
+}
+
+} // namespace

@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "engine/core/GameEngine.h"
+#include "engine/media/Bitmap.h"
+#include "engine/platform/canvas/Canvas.h"
+#include "tests/support/EngineAccess.h"
+#include "tests/support/MessageCapture.h"
+#include "tests/support/TestImages.h"
+
+namespace {
+
+// Resources embedded into this test executable by tests/media/CMakeLists.txt.
+constexpr int kQuadResource = 10;       // data/quad.png
+constexpr int kTwoFramesResource = 11;  // data/two-frames.gif
+constexpr int kNotAnImageResource = 12; // text
+constexpr int kEmptyResource = 13;      // no bytes
+constexpr int kIconOnlyResource = 20;   // quad.png, but of type ICON
+constexpr int kLargeIconResource = 30;  // game/resources/ZumvoIcon.png
+constexpr int kSmallIconResource = 31;  // game/resources/ZumvoIconSmall.png
+
+std::uint32_t PixelOf(const Bitmap& bitmap, int x, int y) {
+    const platform::ImagePixels* pixels = bitmap.GetD2DBitmap();
+    return pixels->pixels[y * (pixels->stride / 4) + x];
+}
+
+class BitmapTest : public testing::Test {
+protected:
+    void SetUp() override {
+        engine = GameEngine::Instance();
+        engine->SetWidth(32);
+        engine->SetHeight(32);
+        engine->CreateDeviceResources();
+    }
+    void TearDown() override { testing_support::DestroyEngine(); }
+
+    GameEngine* engine = nullptr;
+    testing_support::TestImageFolder folder;
+};
+
+TEST_F(BitmapTest, FileBitmapHasThePictureSizePixelsAndFullOpacity) {
+    const Bitmap bitmap(String(folder.Make("wide.png", "-size 64x32 xc:red", "PNG32").c_str()));
+    ASSERT_TRUE(bitmap.IsLoaded());
+    EXPECT_EQ(bitmap.GetWidth(), 64);
+    EXPECT_EQ(bitmap.GetHeight(), 32);
+    EXPECT_EQ(bitmap.GetOpacity(), 1.0);
+    const platform::ImagePixels* pixels = bitmap.GetD2DBitmap();
+    ASSERT_NE(pixels, nullptr);
+    EXPECT_EQ(pixels->width, 64);
+    EXPECT_EQ(pixels->height, 32);
+    EXPECT_EQ(pixels->stride, 64 * 4);
+    EXPECT_EQ(PixelOf(bitmap, 63, 31), 0xFFFF0000u);
+}
+
+TEST_F(BitmapTest, RelativeFileNamesResolveAgainstTheCurrentDirectory) {
+    folder.Make("here.png", "-size 3x5 xc:blue", "PNG32");
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(folder.Path());
+    const Bitmap bitmap(String("here.png"));
+    std::filesystem::current_path(previous);
+    EXPECT_EQ(bitmap.GetWidth(), 3);
+    EXPECT_EQ(bitmap.GetHeight(), 5);
+}
+
+TEST_F(BitmapTest, OpacityIsStoredUnchanged) {
+    Bitmap bitmap(kQuadResource);
+    for (const double value : {0.25, 0.0, -1.5, 3.0, 1.0}) {
+        bitmap.SetOpacity(value);
+        EXPECT_EQ(bitmap.GetOpacity(), value);
+    }
+}
+
+TEST_F(BitmapTest, ResourceBitmapDecodesTheEmbeddedPicture) {
+    testing_support::MessageCapture capture;
+    const Bitmap bitmap(kQuadResource);
+    ASSERT_TRUE(bitmap.IsLoaded());
+    EXPECT_EQ(bitmap.GetWidth(), 2);
+    EXPECT_EQ(bitmap.GetHeight(), 2);
+    EXPECT_EQ(PixelOf(bitmap, 0, 0), 0xFFFF0000u);
+    EXPECT_EQ(PixelOf(bitmap, 1, 0), 0xFF00FF00u);
+    EXPECT_EQ(PixelOf(bitmap, 0, 1), 0xFF0000FFu);
+    EXPECT_EQ(PixelOf(bitmap, 1, 1), 0x00000000u);
+    EXPECT_EQ(capture.Count(), 0u);
+}
+
+TEST_F(BitmapTest, ResourceAnimationGivesItsFirstFrame) {
+    const Bitmap bitmap(kTwoFramesResource);
+    ASSERT_TRUE(bitmap.IsLoaded());
+    EXPECT_EQ(bitmap.GetWidth(), 3);
+    EXPECT_EQ(PixelOf(bitmap, 1, 0), 0xFFFFFF00u);
+}
+
+TEST_F(BitmapTest, GameIconsDecodeAtTheirSizes) {
+    const Bitmap large(kLargeIconResource);
+    const Bitmap small(kSmallIconResource);
+    EXPECT_EQ(large.GetWidth(), 64);
+    EXPECT_EQ(large.GetHeight(), 64);
+    EXPECT_EQ(small.GetWidth(), 16);
+    EXPECT_EQ(small.GetHeight(), 16);
+}
+
+TEST_F(BitmapTest, FailedResourceShowsTheIdAndLeavesAnUnloadedBitmap) {
+    const int cases[] = {77, kNotAnImageResource, kEmptyResource, kIconOnlyResource, -5};
+    for (const int id : cases) {
+        testing_support::MessageCapture capture;
+        auto bitmap = std::make_unique<Bitmap>(id);
+        const auto messages = capture.Messages();
+        ASSERT_EQ(messages.size(), 1u) << id;
+        EXPECT_EQ(messages[0].text, L"RESOURCE IMAGE LOADING ERROR File. ID: " + std::to_wstring(id));
+        EXPECT_EQ(messages[0].caption, L"No Title");
+        EXPECT_FALSE(bitmap->IsLoaded());
+        EXPECT_EQ(bitmap->GetWidth(), 0);
+        EXPECT_EQ(bitmap->GetHeight(), 0);
+        EXPECT_EQ(bitmap->GetD2DBitmap(), nullptr);
+        EXPECT_EQ(bitmap->GetOpacity(), 1.0);
+        bitmap.reset(); // destroying an unloaded bitmap is safe
+    }
+}
+
+TEST_F(BitmapTest, MissingFileShowsTheNameAndEndsWithMinusOne) {
+    EXPECT_EXIT(Bitmap(String("no such folder/missing picture.png")), testing::ExitedWithCode(255),
+                "IMAGE LOADING ERROR File no such folder/missing picture\\.png");
+}
+
+TEST_F(BitmapTest, UndecodableFileTakesTheSamePath) {
+    const std::filesystem::path text = folder.Path() / "text.png";
+    std::ofstream(text) << "not a picture";
+    EXPECT_EXIT(Bitmap(String(text.c_str())), testing::ExitedWithCode(255), "IMAGE LOADING ERROR File .*text\\.png");
+}
+
+TEST_F(BitmapTest, WithoutARenderTargetNothingLoads) {
+    testing_support::DestroyEngine();
+    engine = GameEngine::Instance(); // no device resources
+    testing_support::MessageCapture capture;
+    const Bitmap bitmap(kQuadResource);
+    EXPECT_FALSE(bitmap.IsLoaded());
+    EXPECT_EQ(capture.Count(), 1u);
+    EXPECT_EXIT(Bitmap(String(folder.Make("ok.png", "-size 2x2 xc:red", "PNG32").c_str())),
+                testing::ExitedWithCode(255), "IMAGE LOADING ERROR File ");
+}
+
+// The canvas draws the bitmap's pixels as they are: a half-transparent red over white is half red.
+TEST_F(BitmapTest, PixelsBlendOnTheRenderTargetAsPremultiplied) {
+    const Bitmap bitmap(String(folder.Make("half.png", "-size 4x4 'xc:rgba(255,0,0,0.5)'", "PNG32").c_str()));
+    platform::Canvas* canvas = engine->GetRenderTarget();
+    canvas->BeginDraw();
+    canvas->Clear({1.0f, 1.0f, 1.0f, 1.0f});
+    canvas->DrawImage(*bitmap.GetD2DBitmap(), 0, 0, 4, 4, 1.0f, platform::InterpolationMode::NearestNeighbor, 0, 0, 4,
+                      4);
+    ASSERT_TRUE(canvas->EndDraw());
+    EXPECT_TRUE(testing_support::PixelNear(canvas->GetPixel(2, 2), 0xFFFF7F7Fu, 1))
+        << std::hex << canvas->GetPixel(2, 2);
+    EXPECT_EQ(canvas->GetPixel(5, 5), 0xFFFFFFFFu);
+}
+
+} // namespace
