@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -55,7 +56,7 @@ void PaintPass(platform::Canvas& canvas) {
 void BM_TwentyControlsPerPass(benchmark::State& state) {
     const auto canvas = platform::Canvas::Create(500, 700);
     const TwentyControls controls;
-    // Controls only: the same pass without them is measured apart and taken off.
+    // BM_PassWithoutControls is the same pass without them: the difference is the controls' share.
     for (auto _ : state) PaintPass(*canvas);
 }
 BENCHMARK(BM_TwentyControlsPerPass)->Unit(benchmark::kMillisecond)->MinTime(1.0);
@@ -91,5 +92,64 @@ void BM_OneMillisecondTimerRate(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_OneMillisecondTimerRate)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+/// What one run of the frame loop measured.
+struct LoopFigures {
+    double notificationsPerSecond = 0;
+    int frames = 0;
+};
+
+/// Runs the engine's real frame loop, twenty controls drawn in every frame, for one second of 1 ms
+/// timer notifications, then reports into `figures` (the engine deletes the game when it ends).
+class TimedLoopGame : public AbstractGame {
+public:
+    explicit TimedLoopGame(LoopFigures& figures) : figures(figures) {}
+
+    void GameConfigure(HINSTANCE instance) override {
+        AbstractGame::GameConfigure(instance);
+        GameEngine::Instance()->SetWidth(500);
+        GameEngine::Instance()->SetHeight(700);
+        GameEngine::Instance()->EnableFrameLoop(true);
+    }
+    void GameBegin() override {
+        controls = std::make_unique<TwentyControls>();
+        timer = std::make_unique<Timer>(1, &counter);
+        started = std::chrono::steady_clock::now();
+        timer->Start();
+    }
+    void GameUpdate(double) override {
+        ++figures.frames;
+        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - started;
+        if (elapsed.count() < 1.0 || !timer->IsRunning()) return;
+        timer->Stop();
+        // The frame that ends the second comes a little after it: count per second of what passed.
+        figures.notificationsPerSecond = counter.count.load() / elapsed.count();
+        GameEngine::Instance()->RequestQuit();
+    }
+    void GameFinish() override {
+        timer.reset();
+        controls.reset();
+    }
+
+private:
+    LoopFigures& figures;
+    Counter counter;
+    std::unique_ptr<TwentyControls> controls;
+    std::unique_ptr<Timer> timer;
+    std::chrono::steady_clock::time_point started;
+};
+
+void BM_OneMillisecondTimerInTheFrameLoop(benchmark::State& state) {
+    // SDL's headless driver, asked for on purpose, so that the loop runs without a display.
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    for (auto _ : state) {
+        LoopFigures figures;
+        GameEngine::Instance()->SetGame(new TimedLoopGame(figures));
+        GameEngine::Instance()->Run(nullptr, 1);
+        state.counters["notifications_per_second"] = figures.notificationsPerSecond;
+        state.counters["frames"] = figures.frames;
+    }
+}
+BENCHMARK(BM_OneMillisecondTimerInTheFrameLoop)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

@@ -3,11 +3,14 @@
 #include <benchmark/benchmark.h>
 #include <gst/gst.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/media/Audio.h"
 #include "engine/platform/media/MediaCommands.h"
@@ -54,13 +57,18 @@ void OpenToLength(benchmark::State& state, const char* file) {
     }
     Pump();
     const String path = TheSounds().Path(file);
+    double closing = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
         auto audio = std::make_unique<Audio>(path);
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
         if (audio->GetLength() <= 0) state.SkipWithError("did not open");
+        const auto closeStart = Clock::now();
         audio.reset();
+        closing += std::chrono::duration<double, std::milli>(Clock::now() - closeStart).count();
     }
+    // The destructor's close, which also runs on the main thread.
+    state.counters["close_ms"] = closing / static_cast<double>(state.iterations());
 }
 BENCHMARK_CAPTURE(OpenToLength, Mp3, "long.mp3")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK_CAPTURE(OpenToLength, Wav, "long.wav")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
@@ -140,15 +148,17 @@ BENCHMARK_CAPTURE(PlayToFirstBuffer, Midi, "long.mid")
     ->Unit(benchmark::kMillisecond)
     ->Iterations(50);
 
-// One frame's SendNextCommand for each queued command a game sends during play.
+// One frame's SendNextCommand for each queued command a game sends during play: play, pause, resume,
+// volume, stop. Reports each kind's 99th percentile and worst time, in milliseconds.
 void SendNextCommandCost(benchmark::State& state, const char* file) {
     if (!TheSounds().made) {
         state.SkipWithError("could not make the sounds (sox, lame)");
         return;
     }
     Audio audio(TheSounds().Path(file));
+    constexpr int KINDS = 5;
+    std::vector<double> times[KINDS];
     int start = 1000;
-    double worst[5] = {};
     for (auto _ : state) {
         audio.Play(start, -1);
         audio.Pause();
@@ -156,16 +166,20 @@ void SendNextCommandCost(benchmark::State& state, const char* file) {
         audio.SetVolume(50);
         audio.Stop();
         start = (start + 7000) % 170000;
-        for (int i = 0; i < 5; ++i) {
+        for (auto& kind : times) {
             const auto before = Clock::now();
             audio.SendNextCommand();
-            worst[i] = std::max(worst[i], std::chrono::duration<double, std::milli>(Clock::now() - before).count());
+            kind.push_back(std::chrono::duration<double, std::milli>(Clock::now() - before).count());
         }
         Pump().Drain();
     }
-    const char* names[] = {"play_worst_ms", "pause_worst_ms", "resume_worst_ms", "volume_worst_ms", "stop_worst_ms"};
-    for (int i = 0; i < 5; ++i) state.counters[names[i]] = worst[i];
-    state.SetItemsProcessed(state.iterations() * 5);
+    const char* names[KINDS] = {"play", "pause", "resume", "volume", "stop"};
+    for (int i = 0; i < KINDS; ++i) {
+        std::sort(times[i].begin(), times[i].end());
+        state.counters[std::string(names[i]) + "_p99_ms"] = times[i][times[i].size() * 99 / 100];
+        state.counters[std::string(names[i]) + "_max_ms"] = times[i].back();
+    }
+    state.SetItemsProcessed(state.iterations() * KINDS);
 }
 BENCHMARK_CAPTURE(SendNextCommandCost, Mp3, "long.mp3")->Unit(benchmark::kMicrosecond)->Iterations(200);
 BENCHMARK_CAPTURE(SendNextCommandCost, Wav, "long.wav")->Unit(benchmark::kMicrosecond)->Iterations(200);

@@ -47,7 +47,8 @@ public:
     void SetGame(AbstractGame* game);
 
     /// Runs the program: configure, window, device resources, GameBegin, the loop, GameFinish. Deletes
-    /// the engine at its end. Returns the quit code, or 0 when the window could not be created.
+    /// the engine at its end. Returns the quit code; 1, with the cause on standard error, when the window
+    /// could not be created (no display, or SDL failed), and then the engine is not deleted.
     int Run(HINSTANCE instance, int showCommand);
 
     // Settings: read when the window and the render target are created, so they take effect inside
@@ -190,8 +191,7 @@ public:
     bool DrawRect(RECT2 rect, double width);
     bool DrawRect(RECT rect);
     bool DrawRoundedRect(int left, int top, int right, int bottom, int radiusX, int radiusY);
-    bool DrawRoundedRect(double left, double top, double right, double bottom, int radiusX, int radiusY,
-                         double width);
+    bool DrawRoundedRect(double left, double top, double right, double bottom, int radiusX, int radiusY, double width);
     bool DrawRoundedRect(RECT2 rect, int radiusX, int radiusY, double width);
     bool DrawRoundedRect(RECT rect, int radiusX, int radiusY);
     bool DrawEllipse(int centerX, int centerY, int radiusX, int radiusY);

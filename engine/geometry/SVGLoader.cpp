@@ -236,7 +236,8 @@ bool SVGLoader::ReadPathData(const std::wstring& data, std::shared_ptr<platform:
         state.SkipSpace();
         if (state.AtEnd()) break;
         const wchar_t c = data[state.pos];
-        if (IsCommand(c)) {
+        const bool explicitCommand = IsCommand(c);
+        if (explicitCommand) {
             command = c;
             ++state.pos;
         } else if (command == 0 || command == L'Z' || command == L'z' || IsLetter(c)) {
@@ -244,7 +245,7 @@ bool SVGLoader::ReadPathData(const std::wstring& data, std::shared_ptr<platform:
             Report(String(c) + " is not a supported SVG command");
             return false;
         }
-        if (!ReadCommand(state, command)) return false;
+        if (!ReadCommand(state, command, explicitCommand)) return false;
         state.previous = command;
     }
     if (state.figureOpen) sink->EndFigure(platform::FigureEnd::Closed);
@@ -252,13 +253,18 @@ bool SVGLoader::ReadPathData(const std::wstring& data, std::shared_ptr<platform:
     return true;
 }
 
-bool SVGLoader::ReadCommand(ReadState& state, wchar_t command) {
+bool SVGLoader::ReadCommand(ReadState& state, wchar_t command, bool explicitCommand) {
     platform::GeometrySink& sink = state.sink;
     DOUBLE2 p1, p2, p3;
     const DOUBLE2 before = state.cursor;
     switch (command) {
     case L'M':
     case L'm':
+        // An explicit move-to starts a new subpath; the open one is filled as closed, as at the end.
+        if (state.figureOpen && explicitCommand) {
+            sink.EndFigure(platform::FigureEnd::Closed);
+            state.figureOpen = false;
+        }
         if (!state.figureOpen) {
             double x = 0, y = 0;
             if (!ReadNumber(state, true, x) || !ReadNumber(state, false, y)) return false;

@@ -14,7 +14,7 @@ class PathGeometry;
 } // namespace platform
 
 /// Takes the d attribute after the first "<path" and the first transform attribute anywhere in the
-/// file. Failures are shown with the engine's message box; the one arc warning goes to its debug
+/// file. Each explicit move-to starts a new figure; figures left open are filled as closed. Failures are shown with the engine's message box; the one arc warning goes to its debug
 /// output. Main thread.
 class SVGLoader {
 public:
@@ -41,7 +41,7 @@ public:
 private:
     struct ReadState;
 
-    bool ReadCommand(ReadState& state, wchar_t command);
+    bool ReadCommand(ReadState& state, wchar_t command, bool explicitCommand);
     bool ReadPoint(ReadState& state, wchar_t command, bool update, DOUBLE2& point);
     bool ReadNumber(ReadState& state, bool required, double& value);
     bool ReadNumberPlain(ReadState& state, double& value);

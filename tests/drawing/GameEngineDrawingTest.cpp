@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/drawing/Font.h"
-#include "tests/drawing/PaintProbe.h"
+#include "tests/drawing/OffscreenEngine.h"
 #include "tests/support/InkBounds.h"
 #include "tests/support/MessageCapture.h"
 
@@ -403,18 +403,18 @@ TEST_F(GameEngineDrawingTest, NoFontMeansNoTextInsteadOfACrash) {
 
 TEST_F(GameEngineDrawingTest, PaintHoldsTheGameLockSoAKeyStrokeWaits) {
     std::atomic<bool> locked{false};
+    std::thread other;
     screen.Paint([&] {
-        std::thread other([&] {
+        other = std::thread([&] {
             auto lock = GameEngineTestAccess::LockGame(*engine);
             locked = true;
         });
         // Give the other thread every chance to take the lock; it must not while the pass runs.
         std::this_thread::sleep_for(std::chrono::milliseconds(30));
         EXPECT_FALSE(locked.load());
-        other.detach();
     });
-    for (int i = 0; i < 200 && !locked.load(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    EXPECT_TRUE(locked.load()) << "released after the pass";
+    other.join();
+    EXPECT_TRUE(locked.load()) << "taken once the pass is over";
 }
 
 TEST(GameEngineDrawingLost, ALostTargetIsReportedOnceAndNothingIsPresentedAfterIt) {
@@ -430,6 +430,41 @@ TEST(GameEngineDrawingLost, ALostTargetIsReportedOnceAndNothingIsPresentedAfterI
                               messages[0].text == L" Direct2D error: RenderTarget lost.\nThe gameEngine terminates "
                                                   L"the game.\n";
             std::exit(once ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+// The whole program's path: the loop runs, the target is lost in a pass, the box shows once, GameFinish
+// runs and Run returns 0.
+class LosingGame : public AbstractGame {
+public:
+    void GameConfigure(HINSTANCE) override {
+        GameEngine* engine = GameEngine::Instance();
+        engine->SetTitle(String("Losing"));
+        engine->SetWidth(64);
+        engine->SetHeight(48);
+        engine->EnableFrameLoop(true);
+    }
+    void GamePaint(RECT) override {
+        if (++paints == 2) GameEngine::Instance()->GetRenderTarget()->MarkLost();
+    }
+    void GameFinish() override { finished = true; }
+    int paints = 0;
+    static inline bool finished = false;
+};
+
+TEST(GameEngineDrawingLost, ALostTargetEndsRunInOrderWithExitCodeZero) {
+    EXPECT_EXIT(
+        {
+            testing_support::MessageCapture capture;
+            testing_support::DestroyEngine();
+            GameEngine* engine = GameEngine::Instance();
+            engine->SetGame(new LosingGame);
+            const int code = engine->Run(nullptr, 1);
+            int lostBoxes = 0;
+            for (const auto& message : capture.Messages())
+                lostBoxes += message.text.find(L"RenderTarget lost") != std::wstring::npos;
+            std::exit(code == 0 && LosingGame::finished && lostBoxes == 1 ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
 }

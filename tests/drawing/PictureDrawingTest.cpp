@@ -5,7 +5,7 @@
 #include "engine/geometry/HitRegion.h"
 #include "engine/media/Bitmap.h"
 #include "engine/platform/canvas/SolidBrush.h"
-#include "tests/drawing/PaintProbe.h"
+#include "tests/drawing/OffscreenEngine.h"
 #include "tests/support/MessageCapture.h"
 
 namespace {

@@ -3,6 +3,8 @@
 
 #include <signal.h>
 
+#include <chrono>
+#include <optional>
 #include <string>
 
 #include "tests/e2e/XvfbSession.h"
@@ -44,7 +46,19 @@ TEST_F(ControlsEndToEnd, ClickTypeAndTabDriveTheRealControls) {
     ASSERT_TRUE(window);
     ASSERT_TRUE(example->WaitForLine("ready", kStartLimit));
 
-    // The text box spans (20, 20)-(260, 50), the button (270, 20)-(380, 50).
+    // The text box spans (20, 20)-(260, 50), the button (270, 20)-(380, 50), both drawn over the picture.
+    std::optional<e2e::Screenshot> shot;
+    const auto deadline = std::chrono::steady_clock::now() + kEventLimit;
+    do { // until the first picture is on the screen
+        shot = session->Capture();
+    } while (shot && shot->At(window->x + 10, window->y + 10) != 0xDEE4EAu &&
+             std::chrono::steady_clock::now() < deadline);
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->At(window->x + 20, window->y + 20), 0xC0BCB8u) << "the text box's border";
+    EXPECT_EQ(shot->At(window->x + 200, window->y + 25), 0xFFFFFFu) << "its white inside";
+    EXPECT_EQ(shot->At(window->x + 379, window->y + 49), 0xC0BCB8u) << "the button's border";
+    EXPECT_EQ(shot->At(window->x + 275, window->y + 25), 0xF6F5F4u) << "its face";
+    EXPECT_EQ(shot->At(window->x + 10, window->y + 10), 0xDEE4EAu) << "the game's picture around them";
     ASSERT_TRUE(Click(*window, 140, 35));
     ASSERT_TRUE(session->Key("ctrl+a"));
     ASSERT_TRUE(session->Tool({"xdotool", "type", "--delay", "20", "hello"}));

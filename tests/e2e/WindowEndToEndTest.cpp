@@ -41,6 +41,32 @@ protected:
     std::unique_ptr<XvfbSession> session;
 };
 
+// Takes screenshots until one satisfies `done` or `limit` passes; the last one taken.
+template <typename Condition>
+std::optional<e2e::Screenshot> CaptureWhen(const XvfbSession& session, Condition done,
+                                           std::chrono::milliseconds limit = 3s) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    std::optional<e2e::Screenshot> shot;
+    do {
+        shot = session.Capture();
+        if (shot && done(*shot)) break;
+    } while (std::chrono::steady_clock::now() < deadline);
+    return shot;
+}
+
+// Waits until the window's geometry satisfies `done`; the last geometry read.
+template <typename Condition>
+std::optional<e2e::WindowGeometry> GeometryWhen(const XvfbSession& session, const std::string& id, Condition done) {
+    const auto deadline = std::chrono::steady_clock::now() + 3s;
+    std::optional<e2e::WindowGeometry> geometry;
+    do {
+        geometry = session.Geometry(id);
+        if (geometry && done(*geometry)) break;
+        std::this_thread::sleep_for(20ms);
+    } while (std::chrono::steady_clock::now() < deadline);
+    return geometry;
+}
+
 // The board of 4 x 4 tiles, as one picture.
 std::vector<std::uint32_t> Board(const e2e::Screenshot& shot, const e2e::WindowGeometry& window) {
     std::vector<std::uint32_t> pixels;
@@ -60,17 +86,17 @@ TEST_F(EndToEnd, ZumvoOnABareServerIsCentredPlaysByKeysAndEndsInOrder) {
     EXPECT_EQ(window->x, (1024 - 500) / 2);
     EXPECT_EQ(window->y, (768 - 700) / 2);
 
-    std::this_thread::sleep_for(300ms); // the first paint
-    const auto before = session->Capture();
-    ASSERT_TRUE(before);
+    // The first paint covers the black of the bare screen.
+    const auto painted = [&](const e2e::Screenshot& shot) { return shot.At(window->x + 250, window->y + 5) != 0; };
+    const auto before = CaptureWhen(*session, painted);
+    ASSERT_TRUE(before && painted(*before));
     // Two tiles on an empty board: at least one of the four directions moves something.
     for (const char* key : {"Left", "Up", "Right", "Down"}) ASSERT_TRUE(session->HoldKey(key, kKeyHold));
-    std::this_thread::sleep_for(300ms);
-    const auto after = session->Capture();
+    const auto moved = [&](const e2e::Screenshot& shot) { return Board(shot, *window) != Board(*before, *window); };
+    const auto after = CaptureWhen(*session, moved);
     ASSERT_TRUE(after);
-    EXPECT_NE(Board(*before, *window), Board(*after, *window));
+    EXPECT_TRUE(moved(*after));
     ASSERT_TRUE(session->HoldKey("Escape", kKeyHold));
-    std::this_thread::sleep_for(100ms);
     EXPECT_TRUE(zumvo.Running());
 
     // Without a window manager nobody closes windows; a termination request ends the loop the same way.
@@ -93,8 +119,7 @@ TEST_F(EndToEnd, ZumvoUnderAWindowManagerCentresItsFrameAndClosesWithAltF4) {
     EXPECT_EQ(window->y - frame.top, (768 - outerHeight) / 2);
 
     ASSERT_TRUE(session->HoldKey("alt", kKeyHold)); // Alt alone opens nothing and closes nothing
-    std::this_thread::sleep_for(100ms);
-    EXPECT_TRUE(zumvo.Running());
+    EXPECT_FALSE(zumvo.Wait(100ms).has_value());
     ASSERT_TRUE(session->Key("alt+F4"));
     EXPECT_EQ(zumvo.Wait(kExitLimit), 0);
 }
@@ -105,12 +130,17 @@ TEST_F(EndToEnd, WithoutTheFrameLoopTheWindowIsWhiteKeysArriveAtReleaseAndNoFram
     ASSERT_TRUE(recorder.WaitForLine("begin", kStartLimit));
     const auto window = session->FindWindow("Recorder", kStartLimit);
     ASSERT_TRUE(window);
-    std::this_thread::sleep_for(300ms);
-    const auto shot = session->Capture();
+    const auto white = [&](const e2e::Screenshot& shot) {
+        for (int y = 0; y < 200; y += 10) {
+            for (int x = 0; x < 300; x += 10) {
+                if (shot.At(window->x + x, window->y + y) != 0xFFFFFFu) return false;
+            }
+        }
+        return true;
+    };
+    const auto shot = CaptureWhen(*session, white);
     ASSERT_TRUE(shot);
-    for (int y = 0; y < 200; y += 10) {
-        for (int x = 0; x < 300; x += 10) ASSERT_EQ(shot->At(window->x + x, window->y + y), 0xFFFFFFu) << x << "," << y;
-    }
+    EXPECT_TRUE(white(*shot));
 
     ASSERT_TRUE(session->HoldKey("Left", 300ms));
     ASSERT_TRUE(recorder.WaitForLine("key 37 ", 2s));
@@ -165,8 +195,8 @@ TEST_F(EndToEnd, FullScreenOnAScreenOfTheGamesSizeDropsTheFrameAndLeavingRestore
     ASSERT_TRUE(session->HoldKey("f", kKeyHold));
     ASSERT_TRUE(recorder.WaitForLine("fullscreen", 2s));
     EXPECT_NE(recorder.Output().find("fullscreen 1 0 0"), std::string::npos) << recorder.Output();
-    std::this_thread::sleep_for(300ms);
-    const auto full = session->Geometry(windowed->id);
+    const auto full =
+        GeometryWhen(*session, windowed->id, [](const e2e::WindowGeometry& g) { return g.x == 0 && g.y == 0; });
     ASSERT_TRUE(full);
     EXPECT_EQ(full->x, 0);
     EXPECT_EQ(full->y, 0);
@@ -177,8 +207,8 @@ TEST_F(EndToEnd, FullScreenOnAScreenOfTheGamesSizeDropsTheFrameAndLeavingRestore
     ASSERT_TRUE(session->HoldKey("l", kKeyHold));
     ASSERT_TRUE(recorder.WaitForLine("windowed", 2s));
     EXPECT_NE(recorder.Output().find("windowed 1"), std::string::npos) << recorder.Output();
-    std::this_thread::sleep_for(300ms);
-    const auto back = session->Geometry(windowed->id);
+    const auto back =
+        GeometryWhen(*session, windowed->id, [&](const e2e::WindowGeometry& g) { return g.y == windowed->y; });
     ASSERT_TRUE(back);
     EXPECT_EQ(back->width, 500);
     EXPECT_EQ(back->height, 700);
@@ -215,17 +245,18 @@ TEST_F(EndToEnd, TheConsoleIsATerminalWindowWhereAnEmulatorIsInstalledAndNothing
         EXPECT_NE(recorder.Output().find("console 10\n"), std::string::npos) << recorder.Output();
         const auto console = session->FindWindow("Console Recorder", kStartLimit);
         ASSERT_TRUE(console);
-        std::this_thread::sleep_for(300ms);
-        const auto shot = session->Capture();
-        ASSERT_TRUE(shot);
-        bool green = false;
-        for (int y = 0; y < 20 && !green; ++y) {
-            for (int x = 0; x < 200 && !green; ++x) {
-                const std::uint32_t pixel = shot->At(console->x + x, console->y + y);
-                green = ((pixel >> 8) & 0xFF) > 200 && (pixel >> 16) < 100 && (pixel & 0xFF) < 100;
+        const auto greenText = [&](const e2e::Screenshot& shot) {
+            for (int y = 0; y < 20; ++y) {
+                for (int x = 0; x < 200; ++x) {
+                    const std::uint32_t pixel = shot.At(console->x + x, console->y + y);
+                    if (((pixel >> 8) & 0xFF) > 200 && (pixel >> 16) < 100 && (pixel & 0xFF) < 100) return true;
+                }
             }
-        }
-        EXPECT_TRUE(green);
+            return false;
+        };
+        const auto shot = CaptureWhen(*session, greenText);
+        ASSERT_TRUE(shot);
+        EXPECT_TRUE(greenText(*shot));
     }
     recorder.Signal(SIGTERM);
     EXPECT_EQ(recorder.Wait(kExitLimit), 0);

@@ -22,8 +22,8 @@ struct ChildWindow {
     }
 
     const std::wstring& Text() const { return edit ? edit->GetText() : button.GetText(); }
-    int ClientWidth() const { return std::max(int(bounds.right - bounds.left) - 2 * kControlBorder, 0); }
-    int ClientHeight() const { return std::max(int(bounds.bottom - bounds.top) - 2 * kControlBorder, 0); }
+    int ClientWidth() const { return std::max(static_cast<int>(bounds.right - bounds.left) - 2 * kControlBorder, 0); }
+    int ClientHeight() const { return std::max(static_cast<int>(bounds.bottom - bounds.top) - 2 * kControlBorder, 0); }
     bool Visible() const { return (style & WS_VISIBLE) != 0; }
     bool Enabled() const { return (style & WS_DISABLED) == 0; }
 

@@ -42,17 +42,21 @@ DWORD MediaDevices::Execute(std::wstring_view text, std::wstring& reply, HWND no
     case MediaVerb::Play:
         return Play(device, command, notifyTarget);
     case MediaVerb::Pause:
-        device.pipeline->Pause();
-        device.paused = true;
+        if (device.state == Device::State::Playing) {
+            device.pipeline->Pause();
+            device.state = Device::State::Paused;
+        }
         return 0;
     case MediaVerb::Resume:
-        if (device.paused) device.pipeline->Resume();
-        device.paused = false;
+        if (device.state == Device::State::Paused) {
+            device.pipeline->Resume();
+            device.state = Device::State::Playing;
+        }
         return 0;
     case MediaVerb::Stop:
         Notify(device, MCI_NOTIFY_ABORTED);
         device.pipeline->Pause();
-        device.paused = false;
+        device.state = Device::State::Stopped;
         return 0;
     case MediaVerb::SetVolume:
         return SetVolume(device, command.volume);
@@ -85,7 +89,7 @@ DWORD MediaDevices::Play(Device& device, const MediaCommand& command, HWND notif
     if (!epoch) return MCIERR_HARDWARE;
     // A play replaces the previous one, whose notification (if it asked for one) is aborted.
     Notify(device, MCI_NOTIFY_ABORTED);
-    device.paused = false;
+    device.state = Device::State::Playing;
     device.playEpoch = *epoch;
     device.notifyPending = command.notify && notifyTarget;
     device.notifyTarget = command.notify ? notifyTarget : nullptr;
@@ -116,6 +120,7 @@ void MediaDevices::OnPipelineMessage(UINT message, WPARAM deviceId, LPARAM epoch
         if (device.id != deviceId) continue;
         // Ends and failures of plays that were replaced since are stale.
         if (static_cast<unsigned>(epoch) != device.playEpoch) return;
+        device.state = Device::State::Stopped;
         Notify(device, message == MediaPipeline::ENDED_MESSAGE ? MCI_NOTIFY_SUCCESSFUL : MCI_NOTIFY_FAILURE);
         return;
     }

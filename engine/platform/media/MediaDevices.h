@@ -35,7 +35,7 @@ private:
     struct Device {
         UINT id = 0;
         std::unique_ptr<MediaPipeline> pipeline;
-        bool paused = false;
+        enum class State { Stopped, Playing, Paused } state = State::Stopped;
         // The play whose end is to be reported, if any.
         HWND notifyTarget = nullptr;
         bool notifyPending = false;

@@ -52,7 +52,7 @@ public:
     /// ARGB32 lays it out (little-endian BGRA bytes), `stride` bytes from one row to the next. With
     /// pacing on, returns no sooner than one display refresh after the previous present. Returns false
     /// when the device is lost (the render device was reset, or the window has no surface any more);
-    /// true otherwise.
+    /// true otherwise. A null picture, or a stride shorter than one row, shows nothing.
     bool Present(const std::uint32_t* argbPixels, int stride);
     /// Whether presents wait for the display's refresh (vertical sync); on by default.
     void SetPresentPacing(bool verticalSync);

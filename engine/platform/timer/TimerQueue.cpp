@@ -6,6 +6,8 @@
 namespace platform {
 
 namespace {
+constexpr std::chrono::milliseconds kLongestCatchUp{50};
+
 std::chrono::milliseconds AtLeastOne(int milliseconds) { return std::chrono::milliseconds(std::max(milliseconds, 1)); }
 } // namespace
 
@@ -103,9 +105,13 @@ void TimerQueue::RunDue(std::unique_lock<std::mutex>& lock) {
     lock.lock();
     runningParameter = nullptr;
     finished.notify_all();
-    // A timer whose next due time has passed already resumes from now instead of firing in a burst.
+    // A timer that is late catches up, so that its rate holds on a busy machine; one that fell far
+    // behind (a stalled process) resumes from now instead of firing in a long burst.
     const auto found = entries.find(id);
-    if (found != entries.end() && found->second.due < Clock::now()) found->second.due = Clock::now();
+    if (found == entries.end()) return;
+    const Clock::time_point now = Clock::now();
+    const Clock::duration slack = std::max<Clock::duration>(found->second.period, kLongestCatchUp);
+    if (found->second.due < now - slack) found->second.due = now;
 }
 
 } // namespace platform

@@ -2,14 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/core/GameEngine.h"
 #include "engine/events/Button.h"
 #include "engine/events/TextBox.h"
 #include "engine/platform/canvas/Canvas.h"
 #include "engine/platform/controls/ChildWindows.h"
+#include "engine/platform/controls/ControlInput.h"
 
 namespace {
 
@@ -112,6 +115,43 @@ TEST_F(ControlPainterTest, ADisabledButtonIsGreyed) {
     const std::uint32_t ink = Extreme(22, 32, 118, 68, true);
     EXPECT_LT(Brightness(ink), Brightness(Rgb(238, 238, 236))) << "the text shows";
     EXPECT_GT(Brightness(ink), 3 * 120) << "but grey, not black";
+}
+
+TEST_F(ControlPainterTest, AHeldButtonLooksPushedOnlyWhileTheCursorIsOverIt) {
+    Button button(String(""));
+    button.SetBounds(20, 30, 100, 40);
+    button.Show();
+    platform::RouteMouse(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(60, 50));
+    Paint();
+    EXPECT_EQ(canvas->GetPixel(40, 50), Rgb(218, 214, 210)) << "pushed";
+    platform::RouteMouse(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(200, 100));
+    Paint();
+    EXPECT_EQ(canvas->GetPixel(40, 50), Rgb(246, 245, 244)) << "held but the cursor is off it";
+    platform::RouteMouse(WM_LBUTTONUP, 0, MAKELPARAM(200, 100));
+}
+
+TEST_F(ControlPainterTest, FontStylesShowInTheText) {
+    TextBox box(String("Hamburgefonstiv"));
+    box.SetBounds(0, 0, 240, 40);
+    box.Show();
+    auto inkWith = [&](bool bold, bool italic, bool underline) {
+        box.SetFont(String("DejaVu Sans"), bold, italic, underline, 18);
+        Paint();
+        std::vector<bool> ink;
+        for (int y = 1; y < 39; ++y) {
+            for (int x = 1; x < 239; ++x) ink.push_back(Brightness(canvas->GetPixel(x, y)) < 3 * 128);
+        }
+        return ink;
+    };
+    auto count = [](const std::vector<bool>& ink) { return std::count(ink.begin(), ink.end(), true); };
+    const auto regular = inkWith(false, false, false);
+    const auto bold = inkWith(true, false, false);
+    const auto italic = inkWith(false, true, false);
+    const auto underlined = inkWith(false, false, true);
+    ASSERT_GT(count(regular), 50);
+    EXPECT_GT(count(bold), count(regular) * 5 / 4) << "bold strokes are wider";
+    EXPECT_GT(count(underlined), count(regular) + 100) << "the underline adds a long line";
+    EXPECT_NE(italic, regular) << "italic glyphs lean";
 }
 
 TEST_F(ControlPainterTest, AFocusedButtonHasABlueBorder) {

@@ -190,6 +190,26 @@ TEST_F(MediaCommandsTest, AllThreeTypesPlayToTheEnd) {
     }
 }
 
+// Ranges that hold no sound still end, so a caller waiting for the end is not left waiting.
+TEST_F(MediaCommandsTest, EmptyRangesEndAtOnce) {
+    const struct {
+        const char* file;
+        const wchar_t* type;
+    } sounds[] = {{"tone.wav", L"waveaudio"}, {"tone.mp3", L"mpegvideo"}, {"tune.mid", L"sequencer"}};
+    for (const auto& sound : sounds) {
+        const std::wstring alias = OpenAs(*folder / sound.file, sound.type);
+        const std::wstring end = std::to_wstring(Length(alias));
+        for (const std::wstring& range :
+             {L" from " + end, std::wstring(L" from 700 to 700"), std::wstring(L" from 0 to 0")}) {
+            SCOPED_TRACE(::testing::Message() << sound.file << ToUtf8(range));
+            NotificationLog log;
+            ASSERT_EQ(Send(L"play " + alias + range + L" notify", log.target), 0u);
+            ASSERT_TRUE(pump.Until([&] { return !log.received.empty(); }, 2s));
+            EXPECT_EQ(log.received[0].result, MCI_NOTIFY_SUCCESSFUL);
+        }
+    }
+}
+
 TEST_F(MediaCommandsTest, StopAbortsAndNoLateEndFollows) {
     NotificationLog log;
     const std::wstring alias = OpenAs(Wav());
