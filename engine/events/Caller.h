@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "engine/events/Callable.h"
@@ -9,7 +10,7 @@
 class Caller {
 public:
     Caller() = default;
-    virtual ~Caller() = default;
+    virtual ~Caller();
     Caller(const Caller&) = delete;
     Caller& operator=(const Caller&) = delete;
 
@@ -20,9 +21,12 @@ public:
     virtual bool RemoveListener(Callable* listener);
     /// Calls HandleAction(this) on every listener, front to back; false when there is none. A listener
     /// may add or remove listeners meanwhile: this notification still reaches the list as it was when
-    /// it began, except listeners removed before their turn.
+    /// it began, except listeners removed before their turn. A listener may even destroy the source:
+    /// the notification then ends at once.
     virtual bool NotifyListeners();
 
 private:
     std::vector<Callable*> listeners;
+    // Shared with running notifications, so they can tell that a listener destroyed this source.
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };

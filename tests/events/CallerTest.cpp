@@ -91,3 +91,31 @@ TEST(Caller, ListenersMayChangeTheListDuringANotification) {
 }
 
 } // namespace
+
+namespace {
+
+// A listener that destroys the source that notifies it.
+class Destroyer : public Callable {
+public:
+    explicit Destroyer(Caller*& source) : source(source) {}
+    void HandleAction(Caller*) override {
+        delete source;
+        source = nullptr;
+    }
+    Caller*& source;
+};
+
+TEST(Caller, AListenerMayDestroyTheSourceAndTheRestAreNotReached) {
+    std::string log;
+    Caller* source = new Source();
+    Recorder before("B", log), after("A", log);
+    Destroyer destroyer(source);
+    source->AddListener(&before);
+    source->AddListener(&destroyer);
+    source->AddListener(&after);
+    EXPECT_TRUE(source->NotifyListeners());
+    EXPECT_EQ(source, nullptr);
+    EXPECT_EQ(log, "B");
+}
+
+} // namespace

@@ -18,7 +18,9 @@ namespace platform {
 /// Returns 0 on success, else a MCIERR_ code (MediaErrors.h): unknown command, unknown alias
 /// (INVALID_DEVICE_NAME), alias already open (DUPLICATE_ALIAS), no such file (FILE_NOT_FOUND), a file
 /// that does not decode (INVALID_FILE), a position or volume out of range (OUTOFRANGE), a reply that
-/// does not fit (PARAM_OVERFLOW). Main thread.
+/// does not fit (PARAM_OVERFLOW), a play the pipeline refused (HARDWARE). Pause and resume change
+/// nothing unless the device is playing or paused; a pending notification stays pending while paused.
+/// Main thread.
 DWORD SendMediaCommand(std::wstring_view command, wchar_t* reply, UINT replyLength, HWND notifyTarget);
 
 /// Makes the audio sink of the sounds opened from now on: `factory` returns a new GstElement*

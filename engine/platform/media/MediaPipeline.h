@@ -39,7 +39,7 @@ public:
     /// message carries, or nothing when the pipeline refused the seek. Does not wait. Main thread.
     std::optional<unsigned> Play(int fromMs, std::optional<int> toMs);
 
-    /// Holds the position (Pause, Stop) or continues from it (Resume). Do not wait. Main thread.
+    /// Holds the position (for pause and stop) or continues from it. Neither waits. Main thread.
     void Pause();
     void Resume();
 
