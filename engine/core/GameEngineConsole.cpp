@@ -1,7 +1,8 @@
 // Console of the engine.
+#include "engine/core/GameEngine.h"
+
 #include <string>
 
-#include "engine/core/GameEngine.h"
 #include "engine/platform/Utf8.h"
 #include "engine/platform/console/Console.h"
 

@@ -1,7 +1,8 @@
 // Window, message and frame loop, and mouse dispatch of the engine.
+#include "engine/core/GameEngine.h"
+
 #include <cstdio>
 
-#include "engine/core/GameEngine.h"
 #include "engine/events/StopWatch.h"
 #include "engine/platform/MessageBox.h"
 #include "engine/platform/MessageQueue.h"

@@ -1,8 +1,9 @@
 // A game for the end-to-end tests: it runs on the real engine, window and loop and reports on standard
 // output what the engine did, one line per event.
-//   zumvo_e2e_recorder [--frame-loop] [--size WxH] [--fullscreen] [--console] [--title T]
-// Watches Left, Escape, F and L; F asks for full screen and L for the window again (from the next
-// frame, as both are main-thread operations).
+//   zumvo_e2e_recorder [--frame-loop] [--size WxH] [--fullscreen] [--console] [--many-keys]
+//                      [--message] [--title T]
+// Watches Left, Escape, F and L (or, with --many-keys, keys of every kind); F asks for full screen and L for the window
+// again (from the next frame, as both are main-thread operations).
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -19,6 +20,8 @@ struct Options {
     bool frameLoop = false;
     bool fullScreenAtBegin = false;
     bool console = false;
+    bool manyKeys = false;
+    bool message = false;
     int width = 300;
     int height = 200;
     std::string title = "Recorder";
@@ -58,13 +61,24 @@ public:
         engine->SetWidth(options.width);
         engine->SetHeight(options.height);
         engine->EnableFrameLoop(options.frameLoop);
-        engine->SetWatchedKeys(String("%\x1b"
-                                      "FL"));
+        if (options.manyKeys) {
+            // A, 1, F12, Space, Tab, keypad 0, comma, Shift, Home. (F1 to F11 and keypad 1 to 9 share
+            // their codes with lower-case letters, which the list turns into upper-case ones.)
+            engine->SetWatchedKeys(String(L"A1\x7b \t\x60\xbc\x10\x24"));
+        } else {
+            engine->SetWatchedKeys(String(L"%\x1b"
+                                          L"FL"));
+        }
     }
     void GameBegin() override {
         Report("begin " + Position() + " at " + std::to_string(MonotonicMicroseconds()));
         if (options.fullScreenAtBegin) EnterFullScreen();
         if (options.console) OpenConsole();
+        if (options.message) {
+            Report("message");
+            GameEngine::Instance()->ShowMessage(String("A box on the screen"));
+            Report("message closed");
+        }
     }
     void KeyStroke(wchar_t key) override {
         Report("key " + std::to_string(static_cast<int>(key)) + " at " + std::to_string(MonotonicMicroseconds()));
@@ -121,6 +135,8 @@ Options Parse(int argc, char** argv) {
         if (argument == "--frame-loop") options.frameLoop = true;
         if (argument == "--fullscreen") options.fullScreenAtBegin = true;
         if (argument == "--console") options.console = true;
+        if (argument == "--many-keys") options.manyKeys = true;
+        if (argument == "--message") options.message = true;
         if (argument == "--size" && i + 1 < argc) std::sscanf(argv[++i], "%dx%d", &options.width, &options.height);
         if (argument == "--title" && i + 1 < argc) options.title = argv[++i];
     }

@@ -38,6 +38,12 @@ protected:
         EXPECT_TRUE(process) << arguments[0];
         return std::move(*process);
     }
+    // The window with this title, once it has the keyboard focus that the keys sent to it need.
+    std::optional<e2e::WindowGeometry> FindFocused(const std::string& title) {
+        auto window = session->FindWindow(title, kStartLimit);
+        if (window && !session->Focus(window->id)) return std::nullopt;
+        return window;
+    }
     std::unique_ptr<XvfbSession> session;
 };
 
@@ -78,8 +84,9 @@ std::vector<std::uint32_t> Board(const e2e::Screenshot& shot, const e2e::WindowG
 
 TEST_F(EndToEnd, ZumvoOnABareServerIsCentredPlaysByKeysAndEndsInOrder) {
     Start(1024, 768, false);
+    if (!session) return;
     auto zumvo = Launch({ZUMVO_BINARY});
-    const auto window = session->FindWindow("Zumvo", kStartLimit);
+    const auto window = FindFocused("Zumvo");
     ASSERT_TRUE(window);
     EXPECT_EQ(window->width, 500);
     EXPECT_EQ(window->height, 700);
@@ -101,13 +108,14 @@ TEST_F(EndToEnd, ZumvoOnABareServerIsCentredPlaysByKeysAndEndsInOrder) {
 
     // Without a window manager nobody closes windows; a termination request ends the loop the same way.
     zumvo.Signal(SIGTERM);
-    EXPECT_EQ(zumvo.Wait(kExitLimit), 0);
+    EXPECT_EQ(zumvo.Wait(kExitLimit), 0) << zumvo.Output();
 }
 
 TEST_F(EndToEnd, ZumvoUnderAWindowManagerCentresItsFrameAndClosesWithAltF4) {
     Start(1024, 768, true);
+    if (!session) return;
     auto zumvo = Launch({ZUMVO_BINARY});
-    const auto window = session->FindWindow("Zumvo", kStartLimit);
+    const auto window = FindFocused("Zumvo");
     ASSERT_TRUE(window);
     EXPECT_EQ(window->width, 500);
     EXPECT_EQ(window->height, 700);
@@ -121,14 +129,15 @@ TEST_F(EndToEnd, ZumvoUnderAWindowManagerCentresItsFrameAndClosesWithAltF4) {
     ASSERT_TRUE(session->HoldKey("alt", kKeyHold)); // Alt alone opens nothing and closes nothing
     EXPECT_FALSE(zumvo.Wait(100ms).has_value());
     ASSERT_TRUE(session->Key("alt+F4"));
-    EXPECT_EQ(zumvo.Wait(kExitLimit), 0);
+    EXPECT_EQ(zumvo.Wait(kExitLimit), 0) << zumvo.Output();
 }
 
 TEST_F(EndToEnd, WithoutTheFrameLoopTheWindowIsWhiteKeysArriveAtReleaseAndNoFrameRuns) {
     Start(800, 600, true);
+    if (!session) return;
     auto recorder = Launch({RECORDER_BINARY, "--size", "300x200"});
     ASSERT_TRUE(recorder.WaitForLine("begin", kStartLimit));
-    const auto window = session->FindWindow("Recorder", kStartLimit);
+    const auto window = FindFocused("Recorder");
     ASSERT_TRUE(window);
     const auto white = [&](const e2e::Screenshot& shot) {
         for (int y = 0; y < 200; y += 10) {
@@ -147,7 +156,7 @@ TEST_F(EndToEnd, WithoutTheFrameLoopTheWindowIsWhiteKeysArriveAtReleaseAndNoFram
     ASSERT_TRUE(session->HoldKey("Escape", kKeyHold));
     ASSERT_TRUE(recorder.WaitForLine("key 27 ", 2s));
     ASSERT_TRUE(session->Key("alt+F4"));
-    EXPECT_EQ(recorder.Wait(kExitLimit), 0);
+    EXPECT_EQ(recorder.Wait(kExitLimit), 0) << recorder.Output();
     const std::string& output = recorder.Output();
     EXPECT_NE(output.find("updates 0\n"), std::string::npos) << output;
     // One stroke per held key, one GameFinish.
@@ -157,13 +166,14 @@ TEST_F(EndToEnd, WithoutTheFrameLoopTheWindowIsWhiteKeysArriveAtReleaseAndNoFram
 
 TEST_F(EndToEnd, WithTheFrameLoopFramesRunAndTheProgramEndsOnceOnClose) {
     Start(800, 600, true);
+    if (!session) return;
     auto recorder = Launch({RECORDER_BINARY, "--frame-loop"});
     ASSERT_TRUE(recorder.WaitForLine("begin", kStartLimit));
-    ASSERT_TRUE(session->FindWindow("Recorder", kStartLimit));
+    ASSERT_TRUE(FindFocused("Recorder"));
     ASSERT_TRUE(session->HoldKey("Left", kKeyHold));
     ASSERT_TRUE(recorder.WaitForLine("key 37 ", 2s));
     ASSERT_TRUE(session->Key("alt+F4"));
-    EXPECT_EQ(recorder.Wait(kExitLimit), 0);
+    EXPECT_EQ(recorder.Wait(kExitLimit), 0) << recorder.Output();
     const std::string& output = recorder.Output();
     EXPECT_EQ(output.find("updates 0\n"), std::string::npos) << output;
     EXPECT_NE(output.find("finish"), std::string::npos) << output;
@@ -171,23 +181,25 @@ TEST_F(EndToEnd, WithTheFrameLoopFramesRunAndTheProgramEndsOnceOnClose) {
 
 TEST_F(EndToEnd, FullScreenIsRefusedWhenTheScreenHasNoModeOfTheGamesSize) {
     Start(1024, 768, true);
+    if (!session) return;
     auto recorder = Launch({RECORDER_BINARY, "--size", "500x700", "--fullscreen"});
     ASSERT_TRUE(recorder.WaitForLine("fullscreen", kStartLimit));
     EXPECT_NE(recorder.Output().find("fullscreen 0"), std::string::npos) << recorder.Output();
-    const auto window = session->FindWindow("Recorder", kStartLimit);
+    const auto window = FindFocused("Recorder");
     ASSERT_TRUE(window);
     EXPECT_EQ(window->width, 500);
     EXPECT_EQ(window->height, 700);
     EXPECT_GT(session->Frame(window->id).top, 0);
     ASSERT_TRUE(session->Key("alt+F4"));
-    EXPECT_EQ(recorder.Wait(kExitLimit), 0);
+    EXPECT_EQ(recorder.Wait(kExitLimit), 0) << recorder.Output();
 }
 
 TEST_F(EndToEnd, FullScreenOnAScreenOfTheGamesSizeDropsTheFrameAndLeavingRestoresIt) {
     Start(500, 700, true);
+    if (!session) return;
     auto recorder = Launch({RECORDER_BINARY, "--size", "500x700"});
     ASSERT_TRUE(recorder.WaitForLine("begin", kStartLimit));
-    const auto windowed = session->FindWindow("Recorder", kStartLimit);
+    const auto windowed = FindFocused("Recorder");
     ASSERT_TRUE(windowed);
     const auto frame = session->Frame(windowed->id);
     EXPECT_GT(frame.top, 0);
@@ -216,7 +228,7 @@ TEST_F(EndToEnd, FullScreenOnAScreenOfTheGamesSizeDropsTheFrameAndLeavingRestore
     EXPECT_EQ(back->y, windowed->y);
     EXPECT_GT(session->Frame(windowed->id).top, 0);
     ASSERT_TRUE(session->Key("alt+F4"));
-    EXPECT_EQ(recorder.Wait(kExitLimit), 0);
+    EXPECT_EQ(recorder.Wait(kExitLimit), 0) << recorder.Output();
 }
 
 TEST(NoDisplay, ZumvoRefusesToRunInvisibly) {
@@ -236,6 +248,7 @@ namespace {
 // Standard output is a pipe here, so the console is a terminal window where one can be had.
 TEST_F(EndToEnd, TheConsoleIsATerminalWindowWhereAnEmulatorIsInstalledAndNothingOtherwise) {
     Start(1024, 768, false);
+    if (!session) return;
     auto recorder = Launch({RECORDER_BINARY, "--console"});
     ASSERT_TRUE(recorder.WaitForLine("console ", kStartLimit));
     if (!e2e::IsInstalled("xterm")) {
@@ -259,7 +272,52 @@ TEST_F(EndToEnd, TheConsoleIsATerminalWindowWhereAnEmulatorIsInstalledAndNothing
         EXPECT_TRUE(greenText(*shot));
     }
     recorder.Signal(SIGTERM);
-    EXPECT_EQ(recorder.Wait(kExitLimit), 0);
+    EXPECT_EQ(recorder.Wait(kExitLimit), 0) << recorder.Output();
+}
+
+} // namespace
+
+namespace {
+
+// Physical keys of every kind reach the key table under their virtual-key codes.
+TEST_F(EndToEnd, KeysOfEveryKindArriveUnderTheirVirtualKeyCodes) {
+    Start(800, 600, false);
+    if (!session) return;
+    auto recorder = Launch({RECORDER_BINARY, "--many-keys"});
+    ASSERT_TRUE(recorder.WaitForLine("begin", kStartLimit));
+    ASSERT_TRUE(FindFocused("Recorder"));
+    const std::pair<const char*, int> keys[] = {{"a", 65},      {"1", 49},       {"F12", 123},
+                                                {"space", 32},  {"Tab", 9},      {"KP_0", 96},
+                                                {"comma", 188}, {"Shift_R", 16}, {"Home", 36}};
+    for (const auto& [name, code] : keys) {
+        ASSERT_TRUE(session->HoldKey(name, kKeyHold));
+        EXPECT_TRUE(recorder.WaitForLine("key " + std::to_string(code) + " ", 2s)) << name;
+    }
+    recorder.Signal(SIGTERM);
+    EXPECT_EQ(recorder.Wait(kExitLimit), 0) << recorder.Output();
+}
+
+// A real message box: shown over the window, captioned with the title, modal until dismissed.
+TEST_F(EndToEnd, AMessageBoxIsARealWindowThatHoldsTheCallerUntilItIsClosed) {
+    Start(800, 600, true);
+    if (!session) return;
+    auto recorder = Launch({RECORDER_BINARY, "--message"});
+    ASSERT_TRUE(recorder.WaitForLine("message\n", kStartLimit));
+    bool shown = false;
+    const auto deadline = std::chrono::steady_clock::now() + kStartLimit;
+    while (!shown && std::chrono::steady_clock::now() < deadline) {
+        const auto tree = session->Tool({"xwininfo", "-root", "-tree"});
+        // The game window is titled Recorder too, so two windows carry the title while the box is up.
+        shown = tree && tree->find("\"Recorder\"") != tree->rfind("\"Recorder\"");
+        if (!shown) std::this_thread::sleep_for(50ms);
+    }
+    ASSERT_TRUE(shown);
+    recorder.ReadAvailable();
+    EXPECT_EQ(recorder.Output().find("message closed"), std::string::npos);
+    ASSERT_TRUE(session->Key("Return"));
+    ASSERT_TRUE(recorder.WaitForLine("message closed", 3s));
+    recorder.Signal(SIGTERM);
+    EXPECT_EQ(recorder.Wait(kExitLimit), 0) << recorder.Output();
 }
 
 } // namespace

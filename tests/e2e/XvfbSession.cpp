@@ -53,10 +53,12 @@ std::unique_ptr<XvfbSession> XvfbSession::Start(int width, int height, bool wind
     if (windowManager) {
         Environment environment = session->ClientEnvironment();
         session->windowManager = Process::Start({"openbox", "--sm-disable"}, environment);
-        if (!session->windowManager || !session->WaitForWindowManager(10s)) {
-            error = "openbox did not start";
+        if (!session->windowManager || !session->WaitForWindowManager(20s)) {
+            const bool exited = session->windowManager && !session->windowManager->Running();
+            error = exited ? "openbox exited at start" : "openbox did not start within 20 s";
             return nullptr;
         }
+        session->managed = true;
     }
     return session;
 }
@@ -130,6 +132,11 @@ FrameExtents XvfbSession::Frame(const std::string& id) const {
     std::istringstream numbers(values);
     numbers >> frame.left >> frame.right >> frame.top >> frame.bottom;
     return frame;
+}
+
+bool XvfbSession::Focus(const std::string& id) const {
+    // A window manager decides about the focus itself and is asked to; a bare server just sets it.
+    return Tool({"xdotool", managed ? "windowactivate" : "windowfocus", "--sync", id}).has_value();
 }
 
 bool XvfbSession::HoldKey(const std::string& key, std::chrono::milliseconds held) const {

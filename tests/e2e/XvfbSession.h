@@ -62,6 +62,8 @@ public:
     std::optional<WindowGeometry> Geometry(const std::string& id) const;
     /// The window manager's frame around the window (its _NET_FRAME_EXTENTS), zero when it has none.
     FrameExtents Frame(const std::string& id) const;
+    /// Gives the window the keyboard focus and waits until it has it.
+    bool Focus(const std::string& id) const;
     /// Presses a key (an X key name such as "Left"), holds it `held` long, releases it.
     bool HoldKey(const std::string& key, std::chrono::milliseconds held) const;
     /// Sends a key combination at once, e.g. "alt+F4".
@@ -82,6 +84,7 @@ private:
     std::optional<Process> server;
     std::optional<Process> windowManager;
     std::string display;
+    bool managed = false;
     int screenWidth = 0;
     int screenHeight = 0;
 };
