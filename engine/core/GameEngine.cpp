@@ -33,9 +33,11 @@ GameEngine::GameEngine() {
     // The thread starts polling at once; it does nothing until keys are watched.
     keyboardThread = std::thread(&GameEngine::KeyboardThreadEntry, this);
     keyboardThreadId = keyboardThread.get_id();
+    platform::SetKeyDownObserver([this] { NudgeKeyboard(); });
 }
 
 GameEngine::~GameEngine() {
+    platform::SetKeyDownObserver(nullptr);
     {
         std::lock_guard lock(keyboardWakeMutex);
         keyboardRunning.store(false);
@@ -73,8 +75,19 @@ void GameEngine::SetWatchedKeys(String keys) {
         list[i] = static_cast<WORD>(key >= L'a' && key <= L'z' ? key - 32 : key);
     }
     list[count] = 0;
-    std::lock_guard lock(keyListMutex);
-    watchedKeys = std::move(list);
+    {
+        std::lock_guard lock(keyListMutex);
+        watchedKeys = std::move(list);
+    }
+    NudgeKeyboard(); // a key already held becomes visible without waiting for the next key-down
+}
+
+void GameEngine::NudgeKeyboard() {
+    {
+        std::lock_guard lock(keyboardWakeMutex);
+        keyboardNudged = true;
+    }
+    keyboardWake.notify_all();
 }
 
 bool GameEngine::IsKeyHeld(int virtualKey) const { return platform::IsKeyDown(virtualKey); }
@@ -107,8 +120,16 @@ DWORD GameEngine::KeyboardLoop() {
             auto lock = LockGame();
             if (game) game->KeyStroke(released[i]);
         }
+        // While no watched key is held nothing can be released, so the thread sleeps until a key goes
+        // down instead of waking 60 times a second; while one is held it polls every 16 ms.
         std::unique_lock lock(keyboardWakeMutex);
-        keyboardWake.wait_for(lock, kKeyboardPollInterval, [this] { return !keyboardRunning.load(); });
+        const auto woken = [this] { return !keyboardRunning.load() || keyboardNudged; };
+        if (keyMask == 0) {
+            keyboardWake.wait(lock, woken);
+        } else {
+            keyboardWake.wait_for(lock, kKeyboardPollInterval, [this] { return !keyboardRunning.load(); });
+        }
+        keyboardNudged = false;
     }
     return 0;
 }

@@ -244,6 +244,8 @@ protected:
 
 private:
     static DWORD KeyboardThreadEntry(GameEngine* engine);
+    /// Wakes the keyboard thread from its sleep. Any thread.
+    void NudgeKeyboard();
     /// Polls every watched key once; returns the keys released since the last poll, in list order.
     int PollWatchedKeys(wchar_t (&released)[32]);
     /// Holds the game still: the keyboard thread takes it around KeyStroke, the main thread around
@@ -311,7 +313,8 @@ private:
     std::recursive_mutex gameMutex;
     std::mutex keyListMutex; // guards watchedKeys against replacement while the keyboard thread reads it
     std::mutex keyboardWakeMutex;
-    std::condition_variable keyboardWake; // cuts the keyboard thread's sleep short when it must stop
+    std::condition_variable keyboardWake; // cuts the keyboard thread's sleep short
+    bool keyboardNudged = false;          // a key went down or the list changed (under keyboardWakeMutex)
 
     friend class GameEngineTestAccess;
 };

@@ -14,8 +14,8 @@ class PathGeometry;
 } // namespace platform
 
 /// Takes the d attribute after the first "<path" and the first transform attribute anywhere in the
-/// file. Each explicit move-to starts a new figure; figures left open are filled as closed. Failures are shown with the engine's message box; the one arc warning goes to its debug
-/// output. Main thread.
+/// file. Each explicit move-to starts a new figure; figures left open are filled as closed. Failures are shown with the
+/// engine's message box; the one arc warning goes to its debug output. Main thread.
 class SVGLoader {
 public:
     SVGLoader();

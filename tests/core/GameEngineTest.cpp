@@ -122,6 +122,16 @@ TEST_F(GameEngineKeyboard, AnEmptyListReportsNothingAndAReplacedListKeepsBitPosi
     EXPECT_EQ(game->Keys(), (std::vector<wchar_t>{L'Y'}));
 }
 
+TEST_F(GameEngineKeyboard, AKeyHeldBeforeItIsWatchedIsSeenWithoutAnotherKeyGoingDown) {
+    // The thread sleeps while no watched key is held; a new list must wake it.
+    platform::SetKeyDown('M', true);
+    engine->SetWatchedKeys(String("M"));
+    ASSERT_TRUE(WaitFor([&] { return GameEngineTestAccess::KeyMask(*engine) == 1; }));
+    platform::SetKeyDown('M', false);
+    ASSERT_TRUE(WaitFor([&] { return !game->Keys().empty(); }));
+    EXPECT_EQ(game->Keys(), (std::vector<wchar_t>{L'M'}));
+}
+
 class DestructionProbe : public AbstractGame {
 public:
     explicit DestructionProbe(std::atomic<int>& strokes, bool& threadEndedFirst)

@@ -128,7 +128,7 @@ TEST_F(EndToEnd, ZumvoUnderAWindowManagerCentresItsFrameAndClosesWithAltF4) {
 
     ASSERT_TRUE(session->HoldKey("alt", kKeyHold)); // Alt alone opens nothing and closes nothing
     EXPECT_FALSE(zumvo.Wait(100ms).has_value());
-    ASSERT_TRUE(session->Key("alt+F4"));
+    ASSERT_TRUE(session->CloseWithAltF4(window->id));
     EXPECT_EQ(zumvo.Wait(kExitLimit), 0) << zumvo.Output();
 }
 
@@ -155,7 +155,7 @@ TEST_F(EndToEnd, WithoutTheFrameLoopTheWindowIsWhiteKeysArriveAtReleaseAndNoFram
     ASSERT_TRUE(recorder.WaitForLine("key 37 ", 2s));
     ASSERT_TRUE(session->HoldKey("Escape", kKeyHold));
     ASSERT_TRUE(recorder.WaitForLine("key 27 ", 2s));
-    ASSERT_TRUE(session->Key("alt+F4"));
+    ASSERT_TRUE(session->CloseWithAltF4(window->id));
     EXPECT_EQ(recorder.Wait(kExitLimit), 0) << recorder.Output();
     const std::string& output = recorder.Output();
     EXPECT_NE(output.find("updates 0\n"), std::string::npos) << output;
@@ -169,10 +169,11 @@ TEST_F(EndToEnd, WithTheFrameLoopFramesRunAndTheProgramEndsOnceOnClose) {
     if (!session) return;
     auto recorder = Launch({RECORDER_BINARY, "--frame-loop"});
     ASSERT_TRUE(recorder.WaitForLine("begin", kStartLimit));
-    ASSERT_TRUE(FindFocused("Recorder"));
+    const auto window = FindFocused("Recorder");
+    ASSERT_TRUE(window);
     ASSERT_TRUE(session->HoldKey("Left", kKeyHold));
     ASSERT_TRUE(recorder.WaitForLine("key 37 ", 2s));
-    ASSERT_TRUE(session->Key("alt+F4"));
+    ASSERT_TRUE(session->CloseWithAltF4(window->id));
     EXPECT_EQ(recorder.Wait(kExitLimit), 0) << recorder.Output();
     const std::string& output = recorder.Output();
     EXPECT_EQ(output.find("updates 0\n"), std::string::npos) << output;
@@ -190,7 +191,7 @@ TEST_F(EndToEnd, FullScreenIsRefusedWhenTheScreenHasNoModeOfTheGamesSize) {
     EXPECT_EQ(window->width, 500);
     EXPECT_EQ(window->height, 700);
     EXPECT_GT(session->Frame(window->id).top, 0);
-    ASSERT_TRUE(session->Key("alt+F4"));
+    ASSERT_TRUE(session->CloseWithAltF4(window->id));
     EXPECT_EQ(recorder.Wait(kExitLimit), 0) << recorder.Output();
 }
 
@@ -227,7 +228,7 @@ TEST_F(EndToEnd, FullScreenOnAScreenOfTheGamesSizeDropsTheFrameAndLeavingRestore
     EXPECT_EQ(back->x, windowed->x);
     EXPECT_EQ(back->y, windowed->y);
     EXPECT_GT(session->Frame(windowed->id).top, 0);
-    ASSERT_TRUE(session->Key("alt+F4"));
+    ASSERT_TRUE(session->CloseWithAltF4(windowed->id));
     EXPECT_EQ(recorder.Wait(kExitLimit), 0) << recorder.Output();
 }
 
@@ -285,7 +286,8 @@ TEST_F(EndToEnd, KeysOfEveryKindArriveUnderTheirVirtualKeyCodes) {
     if (!session) return;
     auto recorder = Launch({RECORDER_BINARY, "--many-keys"});
     ASSERT_TRUE(recorder.WaitForLine("begin", kStartLimit));
-    ASSERT_TRUE(FindFocused("Recorder"));
+    const auto window = FindFocused("Recorder");
+    ASSERT_TRUE(window);
     const std::pair<const char*, int> keys[] = {{"a", 65},      {"1", 49},       {"F12", 123},
                                                 {"space", 32},  {"Tab", 9},      {"KP_0", 96},
                                                 {"comma", 188}, {"Shift_R", 16}, {"Home", 36}};

@@ -144,6 +144,18 @@ bool XvfbSession::HoldKey(const std::string& key, std::chrono::milliseconds held
     return Tool({"xdotool", "keydown", key, "sleep", seconds, "keyup", key}).has_value();
 }
 
+bool XvfbSession::CloseWithAltF4(const std::string& id) const {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (!Key("alt+F4")) return false;
+        const auto deadline = Clock::now() + 1s;
+        while (Clock::now() < deadline) {
+            if (!Tool({"xwininfo", "-id", id})) return true;
+            std::this_thread::sleep_for(20ms);
+        }
+    }
+    return false;
+}
+
 bool XvfbSession::Key(const std::string& keys) const { return Tool({"xdotool", "key", keys}).has_value(); }
 
 std::optional<Screenshot> XvfbSession::Capture() const {

@@ -66,6 +66,10 @@ public:
     bool Focus(const std::string& id) const;
     /// Presses a key (an X key name such as "Left"), holds it `held` long, releases it.
     bool HoldKey(const std::string& key, std::chrono::milliseconds held) const;
+    /// Closes the window the way a user does under a window manager, with Alt+F4, and waits until it is
+    /// gone. Openbox now and then drops a shortcut that arrives just after a window was activated, so a
+    /// window still there after a second gets the keys again (three times at most).
+    bool CloseWithAltF4(const std::string& id) const;
     /// Sends a key combination at once, e.g. "alt+F4".
     bool Key(const std::string& keys) const;
     /// The whole screen's pixels.

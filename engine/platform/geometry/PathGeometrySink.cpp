@@ -8,6 +8,18 @@ PathGeometrySink::PathGeometrySink(std::shared_ptr<PathGeometry> path) : path(st
 
 PathGeometrySink::~PathGeometrySink() = default;
 
+bool PathGeometrySink::Accepting() {
+    if (!path || path->closed.load()) return false;
+    if (inFigure) return true;
+    auto& figures = path->data->figures;
+    if (figures.empty()) return false;
+    const Figure& last = figures.back();
+    const Vec2 pen = last.closed || last.segments.empty() ? last.start : last.segments.back().end;
+    figures.push_back({pen, true, false, {}});
+    inFigure = true;
+    return true;
+}
+
 Vec2 PathGeometrySink::CurrentPoint() const {
     const Figure& f = path->data->figures.back();
     return f.segments.empty() ? f.start : f.segments.back().end;
@@ -32,7 +44,7 @@ void PathGeometrySink::AddBeziers(const BezierSegment* beziers, std::size_t coun
 }
 
 void PathGeometrySink::EndFigure(FigureEnd end) {
-    if (!Accepting()) return;
+    if (!path || path->closed.load() || !inFigure) return;
     path->data->figures.back().closed = end == FigureEnd::Closed;
     inFigure = false;
 }

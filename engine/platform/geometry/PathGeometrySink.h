@@ -1,7 +1,9 @@
 #pragma once
 // Records a path's description into its PathGeometry. Quadratic Béziers and arcs are stored as cubics.
-// A segment or EndFigure while no figure is open is dropped; BeginFigure while one is open ends that
-// figure open first; Close ends an open figure open. Calls after Close are ignored.
+// A segment while no figure is open starts a filled figure where the last one left the pen (its start
+// when it was closed, its end when open), as SVG continues after a close; before any figure it is
+// dropped, and so is an EndFigure with no open figure. BeginFigure while a figure is open ends that one
+// open first; Close ends an open figure open. Calls after Close are ignored.
 
 #include <memory>
 
@@ -28,7 +30,8 @@ public:
     void AddArc(const ArcSegment& arc) override;
 
 private:
-    bool Accepting() const { return path && !path->closed.load() && inFigure; }
+    // Whether a segment can be added now, opening a figure where the pen is when needed.
+    bool Accepting();
     Vec2 CurrentPoint() const;
 
     std::shared_ptr<PathGeometry> path;

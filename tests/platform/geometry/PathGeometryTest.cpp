@@ -23,23 +23,34 @@ TEST(PathGeometry, IsDescribedExactlyOnce) {
     EXPECT_FALSE(sink->Close());
 }
 
-TEST(PathGeometry, SegmentsOutsideAFigureAreDropped) {
+TEST(PathGeometry, SegmentsOutsideAFigureContinueWhereThePenIs) {
     auto path = CreatePathGeometry();
     auto sink = path->Open();
-    sink->AddLine({5, 5});
+    sink->AddLine({5, 5}); // no pen yet: dropped
     sink->EndFigure(FigureEnd::Closed);
     sink->BeginFigure({0, 0}, FigureBegin::Filled);
     sink->AddLine({10, 0});
+    sink->AddLine({10, 10});
     sink->EndFigure(FigureEnd::Closed);
-    sink->AddLine({20, 20});
-    sink->AddArc({{30, 30}, {5, 5}, 0, SweepDirection::Clockwise, ArcSize::Small});
+    sink->AddLine({0, 10}); // after a close the pen is back at (0, 0)
+    sink->EndFigure(FigureEnd::Open);
+    sink->AddLine({-10, 10}); // after an open end it stays at (0, 10)
     sink->Close();
     sink->BeginFigure({50, 50}, FigureBegin::Filled);
-    EXPECT_EQ(path->GetFigureCount(), 1u);
-    EXPECT_EQ(path->GetSegmentCount(), 1u);
-    const RectF bounds = path->GetBounds();
-    EXPECT_FLOAT_EQ(bounds.right, 10.0f);
-    EXPECT_FLOAT_EQ(bounds.bottom, 0.0f);
+    sink->AddLine({60, 60});
+    RecordingSink out;
+    path->Simplify(SimplificationOption::CubicsAndLines, 0.25f, out);
+    ASSERT_EQ(out.figures.size(), 3u);
+    const std::vector<std::vector<float>> starts{{0, 0}, {0, 0}, {0, 10}};
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_FLOAT_EQ(out.figures[i].points[0].x, starts[i][0]);
+        EXPECT_FLOAT_EQ(out.figures[i].points[0].y, starts[i][1]);
+        EXPECT_EQ(out.figures[i].begin, FigureBegin::Filled);
+    }
+    EXPECT_EQ(out.figures[1].end, FigureEnd::Open);
+    EXPECT_EQ(out.figures[2].end, FigureEnd::Open);
+    EXPECT_EQ(path->GetSegmentCount(), 4u);
+    EXPECT_FLOAT_EQ(path->GetBounds().left, -10.0f);
 }
 
 TEST(PathGeometry, BeginFigureEndsAnOpenFigureOpen) {
