@@ -1,20 +1,12 @@
 #include "engine/events/Button.h"
 
-#include <vector>
-
 #include "engine/core/GameEngine.h"
 #include "engine/platform/controls/ChildWindows.h"
 
 namespace {
 constexpr DWORD kButtonStyle =
     platform::WS_CHILD | platform::WS_CLIPSIBLINGS | platform::WS_BORDER | platform::WS_TABSTOP;
-constexpr std::size_t kFaceNameLimit = 31; // the face field holds 32 characters with the terminator
 } // namespace
-
-void Button::FontDeleter::operator()(platform::ControlFont* doomed) const {
-    platform::ForgetFont(doomed);
-    delete doomed;
-}
 
 Button::Button() : Button(String("")) {}
 
@@ -41,31 +33,16 @@ void Button::SetBounds(int x, int y, int width, int height) {
 }
 
 RECT2 Button::GetBounds() const {
-    RECT client{0, 0, 0, 0};
-    platform::GetClientRect(controlWindow, &client);
-    return RECT2(boundsLeft + client.left, boundsTop + client.top, boundsLeft + client.right,
-                 boundsTop + client.bottom);
+    const RECT bounds = platform::GetChildBounds(controlWindow, boundsLeft, boundsTop);
+    return RECT2(bounds.left, bounds.top, bounds.right, bounds.bottom);
 }
 
-void Button::SetText(String text) {
-    platform::SendMessage(controlWindow, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.ToWideText()));
-}
+void Button::SetText(String text) { platform::SetChildText(controlWindow, text.ToWideText()); }
 
-String Button::GetText() const {
-    const auto length = static_cast<std::size_t>(platform::SendMessage(controlWindow, WM_GETTEXTLENGTH, 0, 0));
-    std::vector<wchar_t> buffer(length + 1, L'\0');
-    platform::SendMessage(controlWindow, WM_GETTEXT, length + 1, reinterpret_cast<LPARAM>(buffer.data()));
-    return String(buffer.data());
-}
+String Button::GetText() const { return String(platform::GetChildText(controlWindow).c_str()); }
 
 void Button::SetFont(String fontName, bool bold, bool italic, bool underline, int size) {
-    platform::LogicalFont description;
-    description.faceName = std::wstring(fontName.ToWideText()).substr(0, kFaceNameLimit);
-    description.height = size;
-    description.weight = bold ? platform::FW_BOLD : platform::FW_DONTCARE;
-    description.italic = italic;
-    description.underline = underline;
-    font.reset(new platform::ControlFont{description});
+    font = platform::MakeControlFont(fontName.ToWideText(), bold, italic, underline, size);
     platform::InvalidateRect(controlWindow, true);
 }
 

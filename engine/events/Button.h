@@ -4,6 +4,7 @@
 
 #include "engine/events/Caller.h"
 #include "engine/platform/WinTypes.h"
+#include "engine/platform/controls/ChildWindowOperations.h"
 #include "engine/platform/controls/ControlTypes.h"
 #include "engine/types/RECT2.h"
 #include "engine/types/String.h"
@@ -37,10 +38,6 @@ public:
     void Refresh();
 
 private:
-    struct FontDeleter {
-        void operator()(platform::ControlFont* font) const;
-    };
-
     static LRESULT ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     /// Notifies the listeners; false when one of them destroyed this button meanwhile.
@@ -51,7 +48,7 @@ private:
     HWND controlWindow = nullptr;
     platform::WindowProcedure previousProc = nullptr;
     bool pressed = false;
-    std::unique_ptr<platform::ControlFont, FontDeleter> font;
+    platform::ControlFontPtr font;
     platform::HFONT previousFont = nullptr;
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };

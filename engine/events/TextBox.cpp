@@ -1,14 +1,11 @@
 #include "engine/events/TextBox.h"
 
-#include <vector>
-
 #include "engine/core/GameEngine.h"
 #include "engine/platform/controls/ChildWindows.h"
 
 namespace {
 constexpr DWORD kTextBoxStyle = platform::WS_CHILD | platform::WS_CLIPSIBLINGS | platform::WS_BORDER |
                                 platform::WS_TABSTOP | platform::ES_AUTOHSCROLL;
-constexpr std::size_t kFaceNameLimit = 31; // the face field holds 32 characters with the terminator
 
 COLORREF ToColorRef(int red, int green, int blue) {
     return RGB(static_cast<BYTE>(red), static_cast<BYTE>(green), static_cast<BYTE>(blue));
@@ -16,11 +13,6 @@ COLORREF ToColorRef(int red, int green, int blue) {
 
 COLOR ToColor(COLORREF color) { return COLOR(GetRValue(color), GetGValue(color), GetBValue(color), 255); }
 } // namespace
-
-void TextBox::FontDeleter::operator()(platform::ControlFont* doomed) const {
-    platform::ForgetFont(doomed);
-    delete doomed;
-}
 
 TextBox::TextBox() : TextBox(String("")) {}
 
@@ -48,31 +40,16 @@ void TextBox::SetBounds(int x, int y, int width, int height) {
 }
 
 RECT2 TextBox::GetBounds() const {
-    RECT client{0, 0, 0, 0};
-    platform::GetClientRect(controlWindow, &client);
-    return RECT2(boundsLeft + client.left, boundsTop + client.top, boundsLeft + client.right,
-                 boundsTop + client.bottom);
+    const RECT bounds = platform::GetChildBounds(controlWindow, boundsLeft, boundsTop);
+    return RECT2(bounds.left, bounds.top, bounds.right, bounds.bottom);
 }
 
-void TextBox::SetText(String text) {
-    platform::SendMessage(controlWindow, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.ToWideText()));
-}
+void TextBox::SetText(String text) { platform::SetChildText(controlWindow, text.ToWideText()); }
 
-String TextBox::GetText() const {
-    const auto length = static_cast<std::size_t>(platform::SendMessage(controlWindow, WM_GETTEXTLENGTH, 0, 0));
-    std::vector<wchar_t> buffer(length + 1, L'\0');
-    platform::SendMessage(controlWindow, WM_GETTEXT, length + 1, reinterpret_cast<LPARAM>(buffer.data()));
-    return String(buffer.data());
-}
+String TextBox::GetText() const { return String(platform::GetChildText(controlWindow).c_str()); }
 
 void TextBox::SetFont(String fontName, bool bold, bool italic, bool underline, int size) {
-    platform::LogicalFont description;
-    description.faceName = std::wstring(fontName.ToWideText()).substr(0, kFaceNameLimit);
-    description.height = size;
-    description.weight = bold ? platform::FW_BOLD : platform::FW_DONTCARE;
-    description.italic = italic;
-    description.underline = underline;
-    font.reset(new platform::ControlFont{description});
+    font = platform::MakeControlFont(fontName.ToWideText(), bold, italic, underline, size);
     platform::InvalidateRect(controlWindow, true);
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/events/Caller.h"
 #include "engine/platform/WinTypes.h"
+#include "engine/platform/controls/ChildWindowOperations.h"
 #include "engine/platform/controls/ControlTypes.h"
 #include "engine/types/COLOR.h"
 #include "engine/types/RECT2.h"
@@ -47,10 +48,6 @@ public:
     void Refresh();
 
 private:
-    struct FontDeleter {
-        void operator()(platform::ControlFont* font) const;
-    };
-
     static LRESULT TextBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     /// Notifies the listeners; false when one of them destroyed this field meanwhile.
@@ -63,7 +60,7 @@ private:
     COLORREF backgroundColor = RGB(255, 255, 255);
     COLORREF foregroundColor = RGB(0, 0, 0);
     std::unique_ptr<platform::ControlBrush> backgroundBrush;
-    std::unique_ptr<platform::ControlFont, FontDeleter> font;
+    platform::ControlFontPtr font;
     platform::HFONT previousFont = nullptr;
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };
