@@ -37,6 +37,7 @@ GameEngine::GameEngine() {
 }
 
 GameEngine::~GameEngine() {
+    consoleOutput.reset();
     platform::SetKeyDownObserver(nullptr);
     {
         std::lock_guard lock(keyboardWakeMutex);
