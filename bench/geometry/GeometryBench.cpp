@@ -3,10 +3,12 @@
 #include <benchmark/benchmark.h>
 #include <clipper.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -164,6 +166,32 @@ void BM_LoadIcon(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LoadIcon)->Unit(benchmark::kMicrosecond);
+
+// Read, parse, simplify and outline real icons: every 10th of the simple-icons set, when it has been
+// fetched (by the corpus test, or given in ZUMVO_ICON_DIR).
+void BM_LoadSimpleIcons(benchmark::State& state) {
+    const char* given = std::getenv("ZUMVO_ICON_DIR");
+    const std::filesystem::path folder = given != nullptr ? given : ZUMVO_DEFAULT_ICON_DIR;
+    std::vector<std::string> icons;
+    if (std::filesystem::is_directory(folder)) {
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) icons.push_back(entry.path().string());
+    }
+    std::sort(icons.begin(), icons.end());
+    std::vector<std::string> sample;
+    for (std::size_t i = 0; i < icons.size(); i += 10) sample.push_back(icons[i]);
+    if (sample.empty()) {
+        state.SkipWithError("the icon set has not been fetched");
+        return;
+    }
+    std::size_t next = 0;
+    for (auto _ : state) {
+        HitRegion region;
+        benchmark::DoNotOptimize(region.Create(sample[next].c_str()));
+        next = (next + 1) % sample.size();
+    }
+    state.counters["icons"] = static_cast<double>(sample.size());
+}
+BENCHMARK(BM_LoadSimpleIcons)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -1,0 +1,267 @@
+#include "engine/geometry/HitRegion.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <thread>
+
+#include "engine/core/GameEngine.h"
+#include "engine/platform/geometry/Geometry.h"
+#include "tests/support/MessageCapture.h"
+
+namespace {
+
+const std::wstring kNotCreated = L"HitRegion object is being used but no Create() function has been called!";
+const std::wstring kNoOutline = L"You must call Simplify before Raycast";
+
+int CountText(const testing_support::MessageCapture& capture, const std::wstring& text) {
+    int n = 0;
+    for (const auto& m : capture.Messages()) n += m.text == text ? 1 : 0;
+    return n;
+}
+
+void ExpectRect(const RECT2& r, double left, double top, double right, double bottom, double tolerance = 1e-9) {
+    EXPECT_NEAR(r.left, left, tolerance);
+    EXPECT_NEAR(r.top, top, tolerance);
+    EXPECT_NEAR(r.right, right, tolerance);
+    EXPECT_NEAR(r.bottom, bottom, tolerance);
+}
+
+std::unique_ptr<HitRegion> Rect(double l, double t, double r, double b) {
+    auto region = std::make_unique<HitRegion>();
+    region->CreateRect(l, t, r, b);
+    return region;
+}
+
+TEST(HitRegionPlacement, SetPosMovesTestsAndBounds) {
+    auto region = Rect(0, 0, 10, 10);
+    region->SetPos(100, 0);
+    EXPECT_TRUE(region->HitTest(105, 5));
+    EXPECT_FALSE(region->HitTest(5, 5));
+    ExpectRect(region->GetBounds(), 100, 0, 110, 10);
+}
+
+TEST(HitRegionPlacement, RecreationKeepsThePosition) {
+    HitRegion region;
+    region.CreateRect(0, 0, 10, 10);
+    region.SetPos(100, 50);
+    region.CreateEllipse(0, 0, 10, 10);
+    EXPECT_TRUE(region.HitTest(100, 50));
+    EXPECT_TRUE(region.HitTest(109, 50));
+    EXPECT_FALSE(region.HitTest(0, 0));
+    ExpectRect(region.GetBounds(), 90, 40, 110, 60, 0.05);
+}
+
+TEST(HitRegionPlacement, SetPosDropsRotationAndMoveKeepsIt) {
+    auto region = Rect(0, 0, 20, 10);
+    const double quarter = std::acos(-1.0) / 2;
+    region->SetTransform(MATRIX3X2::CreateRotationMatrix(quarter));
+    region->Move(100, 0);
+    // Rotated a quarter turn, (0..20, 0..10) covers (-10..0, 0..20); then moved right by 100.
+    ExpectRect(region->GetBounds(), 90, 0, 100, 20, 1e-4);
+    region->SetPos(100, 0);
+    ExpectRect(region->GetBounds(), 100, 0, 120, 10);
+}
+
+TEST(HitRegionPlacement, SetPosRoundsToSinglePrecision) {
+    auto region = Rect(0, 0, 1, 1);
+    region->SetPos(0.1, 0.1);
+    EXPECT_EQ(region->GetTransform().orig.x, static_cast<double>(0.1f));
+    EXPECT_NE(region->GetTransform().orig.x, 0.1);
+    region->Move(0.1, 0);
+    EXPECT_EQ(region->GetTransform().orig.x, static_cast<double>(0.1f) + static_cast<double>(0.1f));
+}
+
+TEST(HitRegionUseBeforeCreate, EachOperationShowsTheMessageAndGivesANeutralResult) {
+    testing_support::MessageCapture capture;
+    HitRegion region;
+    HitRegion other;
+    other.CreateRect(0, 0, 10, 10);
+    region.SetPos(5, 5);
+    EXPECT_EQ(CountText(capture, kNotCreated), 2);
+    EXPECT_EQ(region.GetTransformedGeometry(), nullptr);
+    capture.Clear();
+    EXPECT_FALSE(region.HitTest(5, 5));
+    ExpectRect(region.GetBounds(), 0, 0, 0, 0);
+    EXPECT_FALSE(region.HitTest(&other));
+    ExpectRect(region.CollisionTest(&other), 0, 0, 0, 0);
+    EXPECT_EQ(region.Union(&other), nullptr);
+    EXPECT_EQ(other.Union(&region), nullptr);
+    EXPECT_EQ(CountText(capture, kNotCreated), 6);
+    HIT hits[4];
+    EXPECT_EQ(region.Raycast({0, 0}, {10, 10}, hits, 4, 0), 0);
+    EXPECT_EQ(CountText(capture, kNoOutline), 1);
+    EXPECT_FALSE(other.HitTest(nullptr));
+}
+
+TEST(HitRegionUseBeforeCreate, StoredTransformAppliesOnCreation) {
+    testing_support::MessageCapture capture;
+    HitRegion region;
+    region.SetTransform(MATRIX3X2::CreateTranslationMatrix(50, 0));
+    EXPECT_EQ(CountText(capture, kNotCreated), 1);
+    region.CreateRect(0, 0, 10, 10);
+    EXPECT_TRUE(region.HitTest(55, 5));
+    EXPECT_EQ(capture.Count(), 1u);
+}
+
+TEST(HitRegionCreate, MissingFileLeavesNoShape) {
+    testing_support::MessageCapture capture;
+    auto region = Rect(0, 0, 10, 10);
+    EXPECT_FALSE(region->Create("no/such/file.svg"));
+    const auto messages = capture.Messages();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0].text, L"Failed to load geometry from file no/such/file.svg");
+    EXPECT_EQ(messages[1].text, kNotCreated);
+    EXPECT_EQ(region->GetTransformedGeometry(), nullptr);
+    HIT hit;
+    EXPECT_EQ(region->Raycast({-5, 5}, {20, 0}, &hit, 1, 0), 0);
+    EXPECT_EQ(CountText(capture, kNoOutline), 1);
+}
+
+TEST(HitRegionCreate, PolygonWithoutPointsEndsTheProgram) {
+    EXPECT_EXIT(
+        {
+            HitRegion region;
+            region.CreatePolygon(nullptr, 0, true);
+        },
+        testing::ExitedWithCode(255), "");
+}
+
+TEST(HitRegionCreate, OpenPolygonHasNoClosingSegment) {
+    const DOUBLE2 points[] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+    HitRegion open, closed;
+    open.CreatePolygon(points, 4, false);
+    closed.CreatePolygon(points, 4, true);
+    HIT hits[4];
+    EXPECT_EQ(open.Raycast({-5, 5}, {20, 0}, hits, 4, 0), 1);
+    EXPECT_EQ(closed.Raycast({-5, 5}, {20, 0}, hits, 4, 0), 2);
+    HitRegion single;
+    EXPECT_TRUE(single.CreatePolygon(points, 1, true));
+    EXPECT_EQ(single.Raycast({-5, 0}, {20, 0}, hits, 4, 0), 0);
+}
+
+TEST(HitRegionRaycast, WorkedExampleInThePlane) {
+    auto region = Rect(0, 0, 10, 10);
+    HIT hits[10];
+    ASSERT_EQ(region->Raycast({-5, 5}, {20, 0}, hits, 10, 0), 2);
+    EXPECT_DOUBLE_EQ(hits[0].lambda, 0.25);
+    EXPECT_EQ(hits[0].point, DOUBLE2(0, 5));
+    EXPECT_DOUBLE_EQ(hits[1].lambda, 0.75);
+    EXPECT_EQ(hits[1].point, DOUBLE2(10, 5));
+    ASSERT_EQ(region->Raycast({-5, 5}, {20, 0}, hits, 1, 0), 1);
+    EXPECT_EQ(hits[0].point, DOUBLE2(0, 5));
+}
+
+TEST(HitRegionRaycast, TransformAppliesToPointsAndNormals) {
+    auto region = Rect(0, 0, 10, 10);
+    region->SetTransform(MATRIX3X2::CreateScalingMatrix(2, 1) * MATRIX3X2::CreateTranslationMatrix(100, 0));
+    HIT hits[10];
+    ASSERT_EQ(region->Raycast({90, 5}, {40, 0}, hits, 10, 0), 2);
+    EXPECT_DOUBLE_EQ(hits[0].lambda, 0.25);
+    EXPECT_EQ(hits[0].point, DOUBLE2(100, 5));
+    EXPECT_EQ(hits[1].point, DOUBLE2(120, 5));
+    EXPECT_DOUBLE_EQ(hits[0].normal.Length(), 2.0);
+}
+
+TEST(HitRegionSimplify, EllipseOutlineIsQuadraticCurvesAndLinesOnlyOnRequest) {
+    HitRegion region;
+    region.CreateEllipse(0, 0, 50, 50);
+    HIT hits[10];
+    ASSERT_EQ(region.Raycast({-100, 0.5}, {200, 0}, hits, 10, 0), 2);
+    // Curves within the 5.0 tolerance of the circle.
+    EXPECT_NEAR(hits[0].point.x, -50, 5.0);
+    region.Simplify(1, 0.25);
+    ASSERT_EQ(region.Raycast({-100, 0.5}, {200, 0}, hits, 10, 0), 2);
+    EXPECT_NEAR(hits[0].point.x, -50, 0.25);
+    EXPECT_TRUE(region.HitTest(0, 0));
+}
+
+TEST(HitRegionTests, RegionAgainstRegion) {
+    auto big = Rect(0, 0, 100, 100);
+    auto inside = Rect(10, 10, 20, 20);
+    auto apart = Rect(200, 0, 210, 10);
+    auto touching = Rect(100, 0, 110, 10);
+    EXPECT_TRUE(big->HitTest(inside.get()));
+    EXPECT_TRUE(inside->HitTest(big.get()));
+    EXPECT_FALSE(big->HitTest(apart.get()));
+    EXPECT_TRUE(big->HitTest(touching.get()));
+    ExpectRect(big->CollisionTest(apart.get()), 0, 0, 0, 0);
+    auto crossing = Rect(90, 50, 150, 60);
+    ExpectRect(big->CollisionTest(crossing.get()), 90, 50, 100, 60);
+}
+
+TEST(HitRegionCollisionTest, RectangleByRayCasts) {
+    auto region = Rect(0, 0, 100, 100);
+    ExpectRect(region->CollisionTest(RECT2(10, 10, 20, 20)), 10, 10, 20, 20);
+    auto small = Rect(40, 40, 60, 60);
+    ExpectRect(small->CollisionTest(RECT2(0, 0, 100, 100)), 0, 0, 0, 0);
+    // A triangle whose tip pokes into the rectangle: only the edge crossings count.
+    const DOUBLE2 triangle[] = {{0, -10}, {20, -10}, {10, 10}};
+    HitRegion tip;
+    tip.CreatePolygon(triangle, 3, true);
+    ExpectRect(tip.CollisionTest(RECT2(0, 0, 20, 20)), 5, 0, 15, 0);
+}
+
+TEST(HitRegionCombine, UsesThisRegionsUntransformedShape) {
+    auto first = Rect(0, 0, 10, 10);
+    first->SetPos(50, 0);
+    auto second = Rect(0, 0, 5, 10);
+    second->SetPos(50, 0);
+    std::unique_ptr<HitRegion> result(first->Exclude(second.get()));
+    ASSERT_NE(result, nullptr);
+    ExpectRect(result->GetBounds(), 0, 0, 10, 10);
+    EXPECT_EQ(result->GetTransform(), MATRIX3X2::CreateIdentityMatrix());
+}
+
+TEST(HitRegionCombine, FourModesByArea) {
+    auto a = Rect(0, 0, 10, 10);
+    auto b = Rect(5, 0, 15, 10);
+    struct Case {
+        int mode;
+        double left, right;
+        bool hitAt7;
+    };
+    const Case cases[] = {{0, 0, 15, true}, {1, 0, 5, false}, {2, 5, 10, true}, {3, 0, 15, false}, {9, 0, 5, false}};
+    for (const Case& c : cases) {
+        std::unique_ptr<HitRegion> r(a->Combine(b.get(), c.mode));
+        ASSERT_NE(r, nullptr);
+        const RECT2 bounds = r->GetBounds();
+        EXPECT_DOUBLE_EQ(bounds.left, c.left) << c.mode;
+        EXPECT_DOUBLE_EQ(bounds.right, c.right) << c.mode;
+        EXPECT_EQ(r->HitTest(7.5, 5), c.hitAt7) << c.mode;
+    }
+}
+
+TEST(HitRegionCombine, ResultHasNoOutlineUntilSimplify) {
+    testing_support::MessageCapture capture;
+    auto a = Rect(0, 0, 10, 10);
+    auto b = Rect(20, 0, 30, 10);
+    std::unique_ptr<HitRegion> both(a->Union(b.get()));
+    HIT hits[10];
+    EXPECT_EQ(both->Raycast({-5, 5}, {40, 0}, hits, 10, 0), 0);
+    EXPECT_EQ(CountText(capture, kNoOutline), 1);
+    both->Simplify(2, 5.0);
+    EXPECT_EQ(both->Raycast({-5, 5}, {40, 0}, hits, 10, 0), 4);
+}
+
+TEST(HitRegionThreads, ConstTestsMayRunOnTwoThreadsAtOnce) {
+    // The first queries of a fresh region build its shared caches, so both threads race for them.
+    HitRegion circle, square;
+    circle.CreateEllipse(0, 0, 10, 10);
+    square.CreateRect(5, 5, 20, 20);
+    int agreed[2] = {0, 0};
+    auto work = [&](int slot) {
+        for (int i = 0; i < 200; ++i) {
+            const bool inside = circle.HitTest(i % 2 ? 0.0 : 15.0, 0.0);
+            agreed[slot] += inside == (i % 2 == 1) && circle.HitTest(&square) ? 1 : 0;
+        }
+    };
+    std::thread other(work, 1);
+    work(0);
+    other.join();
+    EXPECT_EQ(agreed[0], 200);
+    EXPECT_EQ(agreed[1], 200);
+}
+
+} // namespace
