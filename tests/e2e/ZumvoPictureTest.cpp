@@ -6,8 +6,10 @@
 #include <array>
 #include <cstdlib>
 #include <optional>
+#include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "tests/e2e/XvfbSession.h"
 
@@ -120,6 +122,67 @@ TEST(ZumvoPicture, TheScreenShowsTheBoardAndALeftStrokeMovesItsTiles) {
             }
         }
     EXPECT_EQ(added, moved ? 1 : 0) << Describe(*before) << " -> " << Describe(*after);
+
+    zumvo->Signal(SIGTERM);
+    EXPECT_EQ(zumvo->Wait(5s), 0);
+}
+
+// The game-over message lies across the gap between the board's second and third rows, where nothing
+// else is drawn in the dark text colour.
+bool ShowsGameOver(const e2e::Screenshot& shot, const e2e::WindowGeometry& window) {
+    int dark = 0;
+    for (int y = 325; y < 380; ++y)
+        for (int x = 40; x < 460; x += 2) dark += Distance(shot.At(window.x + x, window.y + y), 0x776E65) <= 30;
+    return dark > 50;
+}
+
+bool IsNewBoard(const Board& board) {
+    int tiles = 0, upper = 0;
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) {
+            if (board[r][c] == 0) continue;
+            if (board[r][c] != 2) return false;
+            ++tiles;
+            upper += r < 2;
+        }
+    return tiles == 2 && upper == 1;
+}
+
+TEST(ZumvoPicture, PlayingUntilNoMoveIsLeftShowsTheMessageAndSpaceStartsANewBoard) {
+    if (!e2e::XvfbSession::ToolsInstalled()) GTEST_SKIP() << "Xvfb or the X tools are not installed";
+    std::string error;
+    auto session = e2e::XvfbSession::Start(800, 800, false, error);
+    ASSERT_TRUE(session) << error;
+    auto zumvo = session->Launch({ZUMVO_BINARY});
+    ASSERT_TRUE(zumvo);
+    const auto window = session->FindWindow("Zumvo", 10s);
+    ASSERT_TRUE(window);
+
+    // Random strokes in bursts until the board is stuck; a random game ends within a few hundred moves.
+    std::mt19937 random(20261222);
+    const char* const arrows[] = {"Left", "Right", "Up", "Down"};
+    bool over = false;
+    for (int burst = 0; burst < 60 && !over; ++burst) {
+        std::vector<std::string> command{"xdotool", "key", "--delay", "12"};
+        for (int i = 0; i < 25; ++i) command.push_back(arrows[random() % 4]);
+        ASSERT_TRUE(session->Tool(command));
+        std::this_thread::sleep_for(100ms);
+        if (const auto shot = session->Capture()) over = ShowsGameOver(*shot, *window);
+    }
+    session->SaveScreen(::testing::TempDir() + "zumvo-e2e-game-over.png");
+    ASSERT_TRUE(over) << "no game over after 1500 random strokes";
+
+    ASSERT_TRUE(session->HoldKey("space", kKeyHold));
+    bool restarted = false;
+    for (int attempt = 0; attempt < 50 && !restarted; ++attempt) {
+        std::this_thread::sleep_for(100ms);
+        const auto shot = session->Capture();
+        if (!shot || ShowsGameOver(*shot, *window)) continue;
+        const auto board = ReadBoard(*shot, *window);
+        restarted = board && IsNewBoard(*board);
+    }
+    session->SaveScreen(::testing::TempDir() + "zumvo-e2e-restarted.png");
+    EXPECT_TRUE(restarted);
 
     zumvo->Signal(SIGTERM);
     EXPECT_EQ(zumvo->Wait(5s), 0);
