@@ -4,7 +4,9 @@ include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
 set_target_properties(zumvo_engine PROPERTIES EXPORT_NAME engine)
-install(TARGETS zumvo_engine EXPORT ZumvoTargets ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
+set_target_properties(zumvo_embed_resources PROPERTIES EXPORT_NAME embed_resources)
+install(TARGETS zumvo_engine zumvo_embed_resources EXPORT ZumvoTargets
+        ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/engine DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/zumvo
         FILES_MATCHING PATTERN "*.h")
 install(EXPORT ZumvoTargets NAMESPACE zumvo:: DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/Zumvo)
@@ -14,6 +16,7 @@ configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/ZumvoConfig.cmake.in
 write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/ZumvoConfigVersion.cmake
   COMPATIBILITY SameMinorVersion)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/ZumvoConfig.cmake ${CMAKE_CURRENT_BINARY_DIR}/ZumvoConfigVersion.cmake
+              ${CMAKE_CURRENT_LIST_DIR}/ZumvoResources.cmake
         DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/Zumvo)
 
 configure_file(${CMAKE_CURRENT_LIST_DIR}/zumvo.pc.in ${CMAKE_CURRENT_BINARY_DIR}/zumvo.pc @ONLY)

@@ -4,7 +4,13 @@
 # compared without regard to case. Relative file names are taken from the calling CMakeLists' folder.
 # Each call generates one source that is compiled into the target; it may be called more than once.
 
-add_subdirectory(${CMAKE_CURRENT_LIST_DIR}/../tools/embed_resources ${CMAKE_BINARY_DIR}/tools/embed_resources)
+# In the engine's own tree the embedder is built here; an installed engine brings it as an imported target.
+if(TARGET zumvo::embed_resources)
+  set(ZUMVO_EMBED_RESOURCES zumvo::embed_resources)
+else()
+  add_subdirectory(${CMAKE_CURRENT_LIST_DIR}/../tools/embed_resources ${CMAKE_BINARY_DIR}/tools/embed_resources)
+  set(ZUMVO_EMBED_RESOURCES zumvo_embed_resources)
+endif()
 
 function(zumvo_add_resources target)
   # A static library would let the linker drop the table, which nothing references by name.
@@ -59,8 +65,8 @@ function(zumvo_add_resources target)
 
   add_custom_command(
     OUTPUT "${output}"
-    COMMAND zumvo_embed_resources "${output}" ${arguments}
-    DEPENDS zumvo_embed_resources ${files}
+    COMMAND ${ZUMVO_EMBED_RESOURCES} "${output}" ${arguments}
+    DEPENDS ${ZUMVO_EMBED_RESOURCES} ${files}
     COMMENT "Embedding resources of ${target}"
     VERBATIM)
   target_sources(${target} PRIVATE "${output}")

@@ -1,5 +1,9 @@
-// Configures a game against the installed engine and checks what the engine stored.
+// Configures a game against the installed engine, checks what the engine stored, and finds its own
+// embedded resource.
+#include <cstring>
+
 #include "engine/core/GameEngine.h"
+#include "engine/platform/resources/Resources.h"
 
 class TinyGame : public AbstractGame {
 public:
@@ -17,5 +21,9 @@ int main() {
     const bool stored = engine->GetWidth() == 320 && engine->GetHeight() == 480 &&
                         String(engine->GetTitle()).Equals(String("Tiny"));
     delete engine;
-    return stored ? 0 : 1;
+    const auto greeting = platform::FindResource(7, L"TEXT");
+    const char expected[] = "Hello from a resource\n";
+    const bool embedded = greeting && greeting->size() == sizeof expected - 1 &&
+                          std::memcmp(greeting->data(), expected, sizeof expected - 1) == 0;
+    return stored && embedded ? 0 : 1;
 }
