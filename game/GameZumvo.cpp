@@ -4,15 +4,6 @@
 
 #include "engine/core/GameEngine.h"
 
-namespace {
-constexpr wchar_t kEscape = 27;
-constexpr wchar_t kSpace = 32;
-constexpr wchar_t kLeft = 37;
-constexpr wchar_t kUp = 38;
-constexpr wchar_t kRight = 39;
-constexpr wchar_t kDown = 40;
-} // namespace
-
 void GameZumvo::GameConfigure(HINSTANCE instance) {
     AbstractGame::GameConfigure(instance);
     GameEngine* engine = GameEngine::Instance();
@@ -21,7 +12,7 @@ void GameZumvo::GameConfigure(HINSTANCE instance) {
     engine->SetWidth(500);
     engine->SetHeight(700);
     // Up, right, down, left, Escape, then Space for the restart after a lost game.
-    const wchar_t keys[] = {kUp, kRight, kDown, kLeft, kEscape, kSpace, 0};
+    const wchar_t keys[] = {VK_UP, VK_RIGHT, VK_DOWN, VK_LEFT, VK_ESCAPE, VK_SPACE, 0};
     engine->SetWatchedKeys(String(keys));
     engine->EnableAntialiasing(true);
 }
@@ -48,22 +39,22 @@ void GameZumvo::Restart() {
 void GameZumvo::KeyStroke(wchar_t key) {
     bool moved = false;
     switch (key) {
-    case kEscape:
+    case VK_ESCAPE:
         Restart();
         break;
-    case kSpace:
+    case VK_SPACE:
         if (gameOver) Restart();
         break;
-    case kLeft:
+    case VK_LEFT:
         moved = SlideAndMerge(Direction::Left);
         break;
-    case kUp:
+    case VK_UP:
         moved = SlideAndMerge(Direction::Up);
         break;
-    case kRight:
+    case VK_RIGHT:
         moved = SlideAndMerge(Direction::Right);
         break;
-    case kDown:
+    case VK_DOWN:
         moved = SlideAndMerge(Direction::Down);
         break;
     default:

@@ -19,7 +19,6 @@ GameEngine* GameEngine::gameEngine = nullptr;
 
 namespace {
 constexpr auto kKeyboardPollInterval = std::chrono::milliseconds(16);
-constexpr int kPolledKeyLimit = 32;
 } // namespace
 
 GameEngine* GameEngine::Instance() {

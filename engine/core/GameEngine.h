@@ -243,11 +243,14 @@ protected:
     virtual DWORD KeyboardLoop();
 
 private:
+    /// Only the first 32 watched keys have a bit in keyMask.
+    static constexpr int kPolledKeyLimit = 32;
+
     static DWORD KeyboardThreadEntry(GameEngine* engine);
     /// Wakes the keyboard thread from its sleep. Any thread.
     void NudgeKeyboard();
     /// Polls every watched key once; returns the keys released since the last poll, in list order.
-    int PollWatchedKeys(wchar_t (&released)[32]);
+    int PollWatchedKeys(wchar_t (&released)[kPolledKeyLimit]);
     /// Holds the game still: the keyboard thread takes it around KeyStroke, the main thread around
     /// every other callback, so no callback sees another's half-done work.
     [[nodiscard]] std::unique_lock<std::recursive_mutex> LockGame();

@@ -6,10 +6,6 @@
 #include "engine/platform/ProgramInstance.h"
 
 namespace {
-constexpr wchar_t kLeftKey = 37;
-constexpr wchar_t kUpKey = 38;
-constexpr wchar_t kRightKey = 39;
-constexpr wchar_t kDownKey = 40;
 constexpr int kStep = 20;
 } // namespace
 
@@ -20,7 +16,8 @@ public:
         GameEngine* engine = GameEngine::Instance();
         engine->SetTitle(String("Full screen"));
         engine->EnableFrameLoop(true);
-        engine->SetWatchedKeys(String("fc") + kLeftKey + kUpKey + kRightKey + kDownKey);
+        const wchar_t keys[] = {L'f', L'c', VK_LEFT, VK_UP, VK_RIGHT, VK_DOWN, 0};
+        engine->SetWatchedKeys(String(keys));
     }
 
     // Keyboard thread: the window belongs to the main thread, so the keys wait for the next GameUpdate.
@@ -67,16 +64,16 @@ private:
             engine->ConsolePrint(String("Window at ") + position.x + ", " + position.y +
                                  (engine->IsFullScreen() ? " (full screen)" : ""));
             break;
-        case kLeftKey:
+        case VK_LEFT:
             engine->SetWindowPosition(position.x - kStep, position.y);
             break;
-        case kRightKey:
+        case VK_RIGHT:
             engine->SetWindowPosition(position.x + kStep, position.y);
             break;
-        case kUpKey:
+        case VK_UP:
             engine->SetWindowPosition(position.x, position.y - kStep);
             break;
-        case kDownKey:
+        case VK_DOWN:
             engine->SetWindowPosition(position.x, position.y + kStep);
             break;
         }

@@ -9,8 +9,6 @@
 
 namespace {
 constexpr int kChimeResource = 1;
-constexpr wchar_t kUpKey = 38;
-constexpr wchar_t kDownKey = 40;
 constexpr int kVolumeStep = 10;
 } // namespace
 
@@ -23,7 +21,8 @@ public:
         engine->SetWidth(420);
         engine->SetHeight(160);
         engine->EnableFrameLoop(true);
-        engine->SetWatchedKeys(String(" l") + kUpKey + kDownKey);
+        const wchar_t keys[] = {L' ', L'l', VK_UP, VK_DOWN, 0};
+        engine->SetWatchedKeys(String(keys));
     }
 
     void GameBegin() override {
@@ -69,10 +68,10 @@ private:
         case L'L':
             chime->SetLooping(!chime->IsLooping());
             break;
-        case kUpKey:
+        case VK_UP:
             chime->SetVolume(chime->GetVolume() + kVolumeStep);
             break;
-        case kDownKey:
+        case VK_DOWN:
             chime->SetVolume(chime->GetVolume() - kVolumeStep);
             break;
         }
