@@ -10,6 +10,20 @@ constexpr COLOR kDarkText(119, 110, 101, 255);
 constexpr COLOR kLightText(238, 228, 218, 255);
 constexpr COLOR kOverlayColor(187, 173, 160, 200);
 
+struct TileColor {
+    int value;
+    COLOR color;
+};
+
+constexpr TileColor kTileColors[] = {
+    {0, COLOR(238, 228, 218, 90)},   {2, COLOR(238, 228, 218, 255)},   {4, COLOR(237, 224, 200, 255)},
+    {8, COLOR(242, 177, 121, 255)},  {16, COLOR(245, 149, 99, 255)},   {32, COLOR(246, 124, 95, 255)},
+    {64, COLOR(246, 94, 59, 255)},   {128, COLOR(237, 207, 114, 255)}, {256, COLOR(237, 204, 97, 255)},
+    {512, COLOR(237, 200, 80, 255)}, {1024, COLOR(237, 197, 63, 255)}, {GameZumvo::kTopValue, COLOR(237, 194, 46, 255)},
+};
+// Magenta shows a value the board should never hold.
+constexpr COLOR kUnknownTileColor(255, 0, 255, 255);
+
 std::unique_ptr<Font> MakeCentredFont(float size) {
     auto font = std::make_unique<Font>(String("Verdana"), size);
     font->CenterHorizontally();
@@ -23,34 +37,9 @@ GameZumvo::GameZumvo() = default;
 GameZumvo::~GameZumvo() = default;
 
 COLOR GameZumvo::GetTileColor(int value) {
-    switch (value) {
-    case 0:
-        return COLOR(238, 228, 218, 90);
-    case 2:
-        return COLOR(238, 228, 218, 255);
-    case 4:
-        return COLOR(237, 224, 200, 255);
-    case 8:
-        return COLOR(242, 177, 121, 255);
-    case 16:
-        return COLOR(245, 149, 99, 255);
-    case 32:
-        return COLOR(246, 124, 95, 255);
-    case 64:
-        return COLOR(246, 94, 59, 255);
-    case 128:
-        return COLOR(237, 207, 114, 255);
-    case 256:
-        return COLOR(237, 204, 97, 255);
-    case 512:
-        return COLOR(237, 200, 80, 255);
-    case 1024:
-        return COLOR(237, 197, 63, 255);
-    case kTopValue:
-        return COLOR(237, 194, 46, 255);
-    default:
-        return COLOR(255, 0, 255, 255);
-    }
+    for (const TileColor& tile : kTileColors)
+        if (tile.value == value) return tile.color;
+    return kUnknownTileColor;
 }
 
 void GameZumvo::GameBegin() {

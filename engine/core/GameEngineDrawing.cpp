@@ -30,8 +30,23 @@ platform::ColorF ToColorF(COLOR color) {
 
 platform::Point2F ToPoint(DOUBLE2 point) { return {ToFloat(point.x), ToFloat(point.y)}; }
 
+platform::Point2F ToPoint(POINT point) { return {static_cast<float>(point.x), static_cast<float>(point.y)}; }
+
+template <typename Point> std::vector<platform::Point2F> ToCorners(const Point* points, int count) {
+    std::vector<platform::Point2F> corners;
+    corners.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) corners.push_back(ToPoint(points[i]));
+    return corners;
+}
+
 // Curves reach the canvas as cubics, exactly; the tolerance matters only to line-only output.
 constexpr float kSimplifyTolerance = 0.25f;
+
+platform::CanvasPath ToCanvasPath(const platform::Geometry& geometry) {
+    platform::CanvasPath path;
+    geometry.Simplify(platform::SimplificationOption::CubicsAndLines, kSimplifyTolerance, path);
+    return path;
+}
 
 } // namespace
 
@@ -197,20 +212,12 @@ bool GameEngine::DrawRect(RECT2 rect, double width) {
 bool GameEngine::DrawRect(RECT rect) { return DrawRect(RECT2(rect.left, rect.top, rect.right, rect.bottom), 1.0); }
 
 bool GameEngine::DrawRoundedRect(int left, int top, int right, int bottom, int radiusX, int radiusY) {
-    if (!ReadyToDraw()) return false;
-    renderTarget->DrawRoundedRectangle(static_cast<float>(left), static_cast<float>(top), static_cast<float>(right),
-                                       static_cast<float>(bottom), static_cast<float>(radiusX),
-                                       static_cast<float>(radiusY), *brush, 1.0f);
-    return true;
+    return DrawRoundedRect(RECT2(left, top, right, bottom), radiusX, radiusY, 1.0);
 }
 
 bool GameEngine::DrawRoundedRect(double left, double top, double right, double bottom, int radiusX, int radiusY,
                                  double width) {
-    if (!ReadyToDraw()) return false;
-    renderTarget->DrawRoundedRectangle(ToFloat(left), ToFloat(top), ToFloat(right), ToFloat(bottom),
-                                       static_cast<float>(radiusX), static_cast<float>(radiusY), *brush,
-                                       ToFloat(width));
-    return true;
+    return DrawRoundedRect(RECT2(left, top, right, bottom), radiusX, radiusY, width);
 }
 
 bool GameEngine::DrawRoundedRect(RECT2 rect, int radiusX, int radiusY, double width) {
@@ -222,18 +229,11 @@ bool GameEngine::DrawRoundedRect(RECT2 rect, int radiusX, int radiusY, double wi
 }
 
 bool GameEngine::DrawRoundedRect(RECT rect, int radiusX, int radiusY) {
-    if (!ReadyToDraw()) return false;
-    renderTarget->DrawRoundedRectangle(static_cast<float>(rect.left), static_cast<float>(rect.top),
-                                       static_cast<float>(rect.right), static_cast<float>(rect.bottom),
-                                       static_cast<float>(radiusX), static_cast<float>(radiusY), *brush, 1.0f);
-    return true;
+    return DrawRoundedRect(RECT2(rect.left, rect.top, rect.right, rect.bottom), radiusX, radiusY, 1.0);
 }
 
 bool GameEngine::DrawEllipse(int centerX, int centerY, int radiusX, int radiusY) {
-    if (!ReadyToDraw()) return false;
-    renderTarget->DrawEllipse({static_cast<float>(centerX), static_cast<float>(centerY)}, static_cast<float>(radiusX),
-                              static_cast<float>(radiusY), *brush, 1.0f);
-    return true;
+    return DrawEllipse(static_cast<double>(centerX), static_cast<double>(centerY), radiusX, radiusY, 1.0);
 }
 
 bool GameEngine::DrawEllipse(double centerX, double centerY, int radiusX, int radiusY, double width) {
@@ -268,18 +268,11 @@ bool GameEngine::FillRect(RECT2 rect) {
 bool GameEngine::FillRect(RECT rect) { return FillRect(RECT2(rect.left, rect.top, rect.right, rect.bottom)); }
 
 bool GameEngine::FillRoundedRect(int left, int top, int right, int bottom, int radiusX, int radiusY) {
-    if (!ReadyToDraw()) return false;
-    renderTarget->FillRoundedRectangle(static_cast<float>(left), static_cast<float>(top), static_cast<float>(right),
-                                       static_cast<float>(bottom), static_cast<float>(radiusX),
-                                       static_cast<float>(radiusY), *brush);
-    return true;
+    return FillRoundedRect(RECT2(left, top, right, bottom), radiusX, radiusY);
 }
 
 bool GameEngine::FillRoundedRect(double left, double top, double right, double bottom, int radiusX, int radiusY) {
-    if (!ReadyToDraw()) return false;
-    renderTarget->FillRoundedRectangle(ToFloat(left), ToFloat(top), ToFloat(right), ToFloat(bottom),
-                                       static_cast<float>(radiusX), static_cast<float>(radiusY), *brush);
-    return true;
+    return FillRoundedRect(RECT2(left, top, right, bottom), radiusX, radiusY);
 }
 
 bool GameEngine::FillRoundedRect(RECT2 rect, int radiusX, int radiusY) {
@@ -290,18 +283,11 @@ bool GameEngine::FillRoundedRect(RECT2 rect, int radiusX, int radiusY) {
 }
 
 bool GameEngine::FillRoundedRect(RECT rect, int radiusX, int radiusY) {
-    if (!ReadyToDraw()) return false;
-    renderTarget->FillRoundedRectangle(static_cast<float>(rect.left), static_cast<float>(rect.top),
-                                       static_cast<float>(rect.right), static_cast<float>(rect.bottom),
-                                       static_cast<float>(radiusX), static_cast<float>(radiusY), *brush);
-    return true;
+    return FillRoundedRect(RECT2(rect.left, rect.top, rect.right, rect.bottom), radiusX, radiusY);
 }
 
 bool GameEngine::FillEllipse(int centerX, int centerY, int radiusX, int radiusY) {
-    if (!ReadyToDraw()) return false;
-    renderTarget->FillEllipse({static_cast<float>(centerX), static_cast<float>(centerY)}, static_cast<float>(radiusX),
-                              static_cast<float>(radiusY), *brush);
-    return true;
+    return FillEllipse(static_cast<double>(centerX), static_cast<double>(centerY), radiusX, radiusY);
 }
 
 bool GameEngine::FillEllipse(double centerX, double centerY, int radiusX, int radiusY) {
@@ -314,20 +300,13 @@ bool GameEngine::FillEllipse(double centerX, double centerY, int radiusX, int ra
 bool GameEngine::FillPolygon(const DOUBLE2* points, int count) {
     if (!ReadyToDraw()) return false;
     if (count < 2) return false;
-    std::vector<platform::Point2F> corners;
-    corners.reserve(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) corners.push_back(ToPoint(points[i]));
-    return FillPolygonPath(corners);
+    return FillPolygonPath(ToCorners(points, count));
 }
 
 bool GameEngine::FillPolygon(const POINT* points, int count) {
     if (!ReadyToDraw()) return false;
     if (count < 2) return false;
-    std::vector<platform::Point2F> corners;
-    corners.reserve(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i)
-        corners.push_back({static_cast<float>(points[i].x), static_cast<float>(points[i].y)});
-    return FillPolygonPath(corners);
+    return FillPolygonPath(ToCorners(points, count));
 }
 
 bool GameEngine::FillPolygonPath(const std::vector<platform::Point2F>& corners) {
@@ -349,9 +328,7 @@ bool GameEngine::FillPolygonPath(const std::vector<platform::Point2F>& corners) 
     const bool closed = sink->Close();
     sink.reset();
     if (!closed) return false;
-    platform::CanvasPath path;
-    geometry->Simplify(platform::SimplificationOption::CubicsAndLines, kSimplifyTolerance, path);
-    renderTarget->FillPath(path, *brush);
+    renderTarget->FillPath(ToCanvasPath(*geometry), *brush);
     return true;
 }
 
@@ -392,17 +369,9 @@ bool GameEngine::DrawTextCore(const std::wstring& text, DOUBLE2 topLeft, double 
 
 // Bitmaps.
 
-bool GameEngine::DrawBitmap(const Bitmap* bitmap) {
-    const double width = bitmap ? bitmap->GetWidth() : 0;
-    const double height = bitmap ? bitmap->GetHeight() : 0;
-    return DrawBitmap(bitmap, DOUBLE2(0, 0), RECT2(0, 0, width, height));
-}
+bool GameEngine::DrawBitmap(const Bitmap* bitmap) { return DrawBitmap(bitmap, DOUBLE2(0, 0)); }
 
-bool GameEngine::DrawBitmap(const Bitmap* bitmap, int x, int y) {
-    const double width = bitmap ? bitmap->GetWidth() : 0;
-    const double height = bitmap ? bitmap->GetHeight() : 0;
-    return DrawBitmap(bitmap, DOUBLE2(x, y), RECT2(0, 0, width, height));
-}
+bool GameEngine::DrawBitmap(const Bitmap* bitmap, int x, int y) { return DrawBitmap(bitmap, DOUBLE2(x, y)); }
 
 bool GameEngine::DrawBitmap(const Bitmap* bitmap, int x, int y, int srcLeft, int srcTop, int srcRight, int srcBottom) {
     return DrawBitmap(bitmap, DOUBLE2(x, y), RECT2(srcLeft, srcTop, srcRight, srcBottom));
@@ -434,9 +403,7 @@ bool GameEngine::DrawHitRegion(const HitRegion* region) {
     if (!ReadyToDraw()) return false;
     const platform::Geometry* geometry = region ? region->GetTransformedGeometry() : nullptr;
     if (geometry == nullptr) return false;
-    platform::CanvasPath path;
-    geometry->Simplify(platform::SimplificationOption::CubicsAndLines, kSimplifyTolerance, path);
-    renderTarget->StrokePath(path, *brush, 1.0f);
+    renderTarget->StrokePath(ToCanvasPath(*geometry), *brush, 1.0f);
     renderTarget->SetTransform(worldMatrix.ToMatrix3x2F());
     return true;
 }
@@ -445,9 +412,7 @@ bool GameEngine::FillHitRegion(const HitRegion* region) {
     if (!ReadyToDraw()) return false;
     const platform::Geometry* geometry = region ? region->GetTransformedGeometry() : nullptr;
     if (geometry == nullptr) return false;
-    platform::CanvasPath path;
-    geometry->Simplify(platform::SimplificationOption::CubicsAndLines, kSimplifyTolerance, path);
-    renderTarget->FillPath(path, *brush);
+    renderTarget->FillPath(ToCanvasPath(*geometry), *brush);
     renderTarget->SetTransform(worldMatrix.ToMatrix3x2F());
     return true;
 }

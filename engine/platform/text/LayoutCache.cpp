@@ -13,7 +13,7 @@ void Combine(std::size_t& seed, std::size_t value) {
 } // namespace
 
 std::size_t LayoutCache::KeyHash::operator()(const Key& key) const {
-    std::size_t seed = std::hash<std::wstring>{}(key.text);
+    std::size_t seed = std::hash<std::wstring_view>{}(key.text);
     Combine(seed, std::hash<std::uint64_t>{}(key.formatId));
     Combine(seed, std::hash<std::uint64_t>{}(key.formatRevision));
     Combine(seed, std::hash<int>{}(key.width));
@@ -31,8 +31,9 @@ PangoLayout* LayoutCache::Find(const Key& key) {
     return found->second.layout;
 }
 
-void LayoutCache::Insert(Key key, PangoLayout* layout) {
-    auto [position, inserted] = entries.try_emplace(std::move(key), Entry{layout, frame});
+void LayoutCache::Insert(const Key& key, PangoLayout* layout) {
+    auto [position, inserted] = entries.try_emplace(
+        StoredKey{key.formatId, key.formatRevision, key.width, std::wstring(key.text)}, Entry{layout, frame});
     if (!inserted) {
         g_object_unref(position->second.layout);
         position->second = Entry{layout, frame};

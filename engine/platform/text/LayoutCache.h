@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 struct _PangoLayout;
@@ -15,11 +16,12 @@ namespace platform {
 /// Pango context. Main thread.
 class LayoutCache {
 public:
+    /// The text is borrowed, so a lookup that finds its layout copies nothing.
     struct Key {
         std::uint64_t formatId;
         std::uint64_t formatRevision;
         int width; // Pango units; -1 for no wrapping
-        std::wstring text;
+        std::wstring_view text;
         bool operator==(const Key& other) const = default;
     };
 
@@ -31,21 +33,35 @@ public:
     /// The layout stored under the key, marked as used in this frame; null when there is none.
     _PangoLayout* Find(const Key& key);
     /// Stores the layout (taking over its reference) under the key.
-    void Insert(Key key, _PangoLayout* layout);
+    void Insert(const Key& key, _PangoLayout* layout);
     /// Starts a frame: drops the layouts used in neither of the last two frames.
     void NextFrame();
     std::size_t Size() const { return entries.size(); }
 
 private:
+    /// A key as the map keeps it, owning its text; it converts to a Key for hashing and comparing.
+    struct StoredKey {
+        std::uint64_t formatId;
+        std::uint64_t formatRevision;
+        int width;
+        std::wstring text;
+        operator Key() const { return {formatId, formatRevision, width, text}; }
+    };
+    // Transparent, so the map is searched with a Key directly.
     struct KeyHash {
+        using is_transparent = void;
         std::size_t operator()(const Key& key) const;
+    };
+    struct KeyEqual {
+        using is_transparent = void;
+        bool operator()(const Key& a, const Key& b) const { return a == b; }
     };
     struct Entry {
         _PangoLayout* layout;
         std::uint64_t lastUsed;
     };
 
-    std::unordered_map<Key, Entry, KeyHash> entries;
+    std::unordered_map<StoredKey, Entry, KeyHash, KeyEqual> entries;
     std::uint64_t frame = 0;
 };
 

@@ -95,11 +95,11 @@ void TextRenderer::DrawText(Canvas& canvas, const std::wstring& text, const Text
     std::unique_ptr<PangoLayout, LayoutReleaser> uncached;
     PangoLayout* layout = nullptr;
     if (caching) {
-        LayoutCache::Key key{format.GetId(), format.GetRevision(), width, text};
+        const LayoutCache::Key key{format.GetId(), format.GetRevision(), width, text};
         layout = cache.Find(key);
         if (layout == nullptr) {
             layout = MakeLayout(text, format, width);
-            cache.Insert(std::move(key), layout);
+            cache.Insert(key, layout);
         }
     } else {
         uncached.reset(MakeLayout(text, format, width));
