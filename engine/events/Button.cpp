@@ -18,7 +18,6 @@ Button::Button(String text) {
 }
 
 Button::~Button() {
-    *alive = false;
     if (font) {
         platform::SelectObject(platform::GetDC(controlWindow), previousFont);
         font.reset();
@@ -48,15 +47,9 @@ void Button::SetFont(String fontName, bool bold, bool italic, bool underline, in
 
 void Button::SetEnabled(bool enable) { platform::EnableWindow(controlWindow, enable); }
 
-void Button::Show() {
-    platform::ShowWindow(controlWindow, platform::SW_SHOW);
-    platform::UpdateWindow(controlWindow);
-}
+void Button::Show() { platform::ShowChild(controlWindow, true); }
 
-void Button::Hide() {
-    platform::ShowWindow(controlWindow, platform::SW_HIDE);
-    platform::UpdateWindow(controlWindow);
-}
+void Button::Hide() { platform::ShowChild(controlWindow, false); }
 
 void Button::Refresh() { platform::UpdateWindow(controlWindow); }
 
@@ -64,12 +57,6 @@ LRESULT Button::ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     auto* const button = static_cast<Button*>(platform::GetWindowUserData(window));
     if (button == nullptr) return platform::DefaultChildProcedure(window, message, wParam, lParam);
     return button->HandleMessage(window, message, wParam, lParam);
-}
-
-bool Button::NotifyAndSurvive() {
-    const std::weak_ptr<bool> life = alive;
-    NotifyListeners();
-    return !life.expired();
 }
 
 LRESULT Button::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -93,18 +80,7 @@ LRESULT Button::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM l
         }
         break;
     case WM_KEYDOWN:
-        if (wParam == VK_TAB) {
-            GameEngine* const engine = GameEngine::Instance();
-            if (engine->IsKeyHeld(VK_SHIFT))
-                engine->FocusPreviousControl(controlWindow);
-            else
-                engine->FocusNextControl(controlWindow);
-            return 0;
-        }
-        if (wParam == VK_ESCAPE) {
-            platform::SetFocus(GameEngine::Instance()->GetWindowHandle());
-            return 0;
-        }
+        if (platform::HandleFocusKey(GameEngine::Instance()->GetWindowHandle(), controlWindow, wParam)) return 0;
         if (wParam == VK_SPACE && !NotifyAndSurvive()) {
             return platform::CallWindowProcedure(next, window, message, wParam, lParam);
         }

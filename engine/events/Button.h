@@ -1,7 +1,5 @@
 #pragma once
 
-#include <memory>
-
 #include "engine/events/Caller.h"
 #include "engine/platform/WinTypes.h"
 #include "engine/platform/controls/ChildWindowOperations.h"
@@ -40,8 +38,6 @@ public:
 private:
     static LRESULT ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    /// Notifies the listeners; false when one of them destroyed this button meanwhile.
-    bool NotifyAndSurvive();
 
     int boundsLeft = 0;
     int boundsTop = 0;
@@ -50,5 +46,4 @@ private:
     bool pressed = false;
     platform::ControlFontPtr font;
     platform::HFONT previousFont = nullptr;
-    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };

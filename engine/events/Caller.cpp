@@ -29,3 +29,9 @@ bool Caller::NotifyListeners() {
     }
     return !snapshot.empty();
 }
+
+bool Caller::NotifyAndSurvive() {
+    const std::shared_ptr<bool> stillAlive = alive;
+    NotifyListeners();
+    return *stillAlive;
+}

@@ -25,6 +25,11 @@ public:
     /// the notification then ends at once.
     virtual bool NotifyListeners();
 
+protected:
+    /// Notifies the listeners; false when one of them destroyed this source meanwhile, so that the
+    /// caller knows to touch none of its members any more.
+    bool NotifyAndSurvive();
+
 private:
     std::vector<Callable*> listeners;
     // Shared with running notifications, so they can tell that a listener destroyed this source.

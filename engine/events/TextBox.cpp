@@ -24,7 +24,6 @@ TextBox::TextBox(String text) {
 }
 
 TextBox::~TextBox() {
-    *alive = false;
     backgroundBrush.reset();
     if (font) {
         platform::SelectObject(platform::GetDC(controlWindow), previousFont);
@@ -69,15 +68,9 @@ COLOR TextBox::GetForegroundColor() const { return ToColor(foregroundColor); }
 
 void TextBox::SetEnabled(bool enable) { platform::EnableWindow(controlWindow, enable); }
 
-void TextBox::Show() {
-    platform::ShowWindow(controlWindow, platform::SW_SHOW);
-    platform::UpdateWindow(controlWindow);
-}
+void TextBox::Show() { platform::ShowChild(controlWindow, true); }
 
-void TextBox::Hide() {
-    platform::ShowWindow(controlWindow, platform::SW_HIDE);
-    platform::UpdateWindow(controlWindow);
-}
+void TextBox::Hide() { platform::ShowChild(controlWindow, false); }
 
 void TextBox::Refresh() { platform::UpdateWindow(controlWindow); }
 
@@ -87,29 +80,12 @@ LRESULT TextBox::TextBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     return textBox->HandleMessage(window, message, wParam, lParam);
 }
 
-bool TextBox::NotifyAndSurvive() {
-    const std::weak_ptr<bool> life = alive;
-    NotifyListeners();
-    return !life.expired();
-}
-
 LRESULT TextBox::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     // Kept apart from the object: a listener may destroy the field before the message is passed on.
     const platform::WindowProcedure next = previousProc;
     switch (message) {
     case WM_KEYDOWN:
-        if (wParam == VK_TAB) {
-            GameEngine* const engine = GameEngine::Instance();
-            if (engine->IsKeyHeld(VK_SHIFT))
-                engine->FocusPreviousControl(controlWindow);
-            else
-                engine->FocusNextControl(controlWindow);
-            return 0;
-        }
-        if (wParam == VK_ESCAPE) {
-            platform::SetFocus(GameEngine::Instance()->GetWindowHandle());
-            return 0;
-        }
+        if (platform::HandleFocusKey(GameEngine::Instance()->GetWindowHandle(), controlWindow, wParam)) return 0;
         if (wParam == VK_RETURN && !NotifyAndSurvive()) {
             return platform::CallWindowProcedure(next, window, message, wParam, lParam);
         }

@@ -50,8 +50,6 @@ public:
 private:
     static LRESULT TextBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    /// Notifies the listeners; false when one of them destroyed this field meanwhile.
-    bool NotifyAndSurvive();
 
     int boundsLeft = 0;
     int boundsTop = 0;
@@ -62,5 +60,4 @@ private:
     std::unique_ptr<platform::ControlBrush> backgroundBrush;
     platform::ControlFontPtr font;
     platform::HFONT previousFont = nullptr;
-    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };

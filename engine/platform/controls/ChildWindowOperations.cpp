@@ -1,7 +1,10 @@
 #include "engine/platform/controls/ChildWindowOperations.h"
 
+#include <algorithm>
+#include <iterator>
 #include <vector>
 
+#include "engine/platform/KeyTable.h"
 #include "engine/platform/controls/ChildWindows.h"
 
 namespace platform {
@@ -40,6 +43,32 @@ std::wstring GetChildText(HWND control) {
     std::vector<wchar_t> buffer(length + 1, L'\0');
     SendMessage(control, WM_GETTEXT, length + 1, reinterpret_cast<LPARAM>(buffer.data()));
     return std::wstring(buffer.data());
+}
+
+void ShowChild(HWND control, bool visible) {
+    ShowWindow(control, visible ? SW_SHOW : SW_HIDE);
+    UpdateWindow(control);
+}
+
+void FocusSiblingControl(HWND parent, HWND control, bool backwards) {
+    std::vector<HWND> controls = EnumChildWindows(parent);
+    if (backwards) std::reverse(controls.begin(), controls.end());
+    const auto found = std::find(controls.begin(), controls.end(), control);
+    if (found == controls.end()) return;
+    const auto next = std::next(found);
+    SetFocus(next == controls.end() ? controls.front() : *next);
+}
+
+bool HandleFocusKey(HWND parent, HWND control, WPARAM key) {
+    if (key == VK_TAB) {
+        FocusSiblingControl(parent, control, IsKeyDown(VK_SHIFT));
+        return true;
+    }
+    if (key == VK_ESCAPE) {
+        SetFocus(parent);
+        return true;
+    }
+    return false;
 }
 
 } // namespace platform

@@ -29,4 +29,15 @@ void SetChildText(HWND control, const wchar_t* text);
 /// The control's whole text. Main thread.
 std::wstring GetChildText(HWND control);
 
+/// Shows or hides the control and brings its picture up to date. Main thread.
+void ShowChild(HWND control, bool visible);
+
+/// Moves the focus from a child of parent to the next one (backwards: the previous one), wrapping
+/// around; does nothing when control is not one of parent's children. Main thread.
+void FocusSiblingControl(HWND parent, HWND control, bool backwards);
+
+/// The focus keys of a control that is a child of parent: Tab and Shift+Tab move the focus to the next
+/// or previous child, Escape gives it to parent. False, doing nothing, for any other key. Main thread.
+bool HandleFocusKey(HWND parent, HWND control, WPARAM key);
+
 } // namespace platform

@@ -86,15 +86,13 @@ void TimerQueue::Loop() {
             wake.wait_until(lock, due);
             continue;
         }
-        RunDue(lock);
+        RunDue(lock, earliest);
     }
 }
 
-void TimerQueue::RunDue(std::unique_lock<std::mutex>& lock) {
-    const auto earliest = std::min_element(entries.begin(), entries.end(),
-                                           [](const auto& a, const auto& b) { return a.second.due < b.second.due; });
-    const TimerId id = earliest->first;
-    Entry& entry = earliest->second;
+void TimerQueue::RunDue(std::unique_lock<std::mutex>& lock, Entries::iterator due) {
+    const TimerId id = due->first;
+    Entry& entry = due->second;
     // The next due time follows the schedule, not the callback's end, so periods do not drift.
     entry.due += entry.period;
     const TimerCallbackFunction callback = entry.callback;

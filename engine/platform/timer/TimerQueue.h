@@ -61,13 +61,15 @@ private:
 
     bool EnsureThread();
     void Loop();
-    /// Runs the earliest entry if it is due; returns with the lock held.
-    void RunDue(std::unique_lock<std::mutex>& lock);
+    using Entries = std::map<TimerId, Entry>;
+
+    /// Runs `due`, the earliest entry, whose time has come; returns with the lock held.
+    void RunDue(std::unique_lock<std::mutex>& lock, Entries::iterator due);
 
     mutable std::mutex mutex;
     std::condition_variable wake;     // the schedule changed or the queue stops
     std::condition_variable finished; // a callback returned
-    std::map<TimerId, Entry> entries;
+    Entries entries;
     TimerId nextId = 1;
     const void* runningParameter = nullptr;
     bool stopping = false;
