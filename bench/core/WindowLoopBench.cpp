@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -35,9 +36,7 @@ double CpuSeconds(pid_t pid) {
     double seconds = 0.0;
     while (const dirent* entry = readdir(folder)) {
         if (entry->d_name[0] == '.') continue;
-        std::ifstream stat(tasks + "/" + entry->d_name + "/schedstat");
-        unsigned long long nanoseconds = 0;
-        if (stat >> nanoseconds) seconds += static_cast<double>(nanoseconds) / 1e9;
+        seconds += ThreadCpuSeconds(pid, static_cast<pid_t>(std::atoi(entry->d_name)));
     }
     closedir(folder);
     return seconds;

@@ -11,7 +11,6 @@
 #include "engine/core/GameEngine.h"
 #include "engine/platform/sdl/Window.h"
 #include "tests/support/EngineAccess.h"
-#include "tests/support/MessageCapture.h"
 
 namespace {
 

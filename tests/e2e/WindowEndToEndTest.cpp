@@ -40,11 +40,24 @@ protected:
     }
     // The window with this title, once it has the keyboard focus that the keys sent to it need.
     std::optional<e2e::WindowGeometry> FindFocused(const std::string& title) {
-        auto window = session->FindWindow(title, kStartLimit);
-        if (window && !session->Focus(window->id)) return std::nullopt;
-        return window;
+        auto found = session->FindWindow(title, kStartLimit);
+        if (found && !session->Focus(found->id)) return std::nullopt;
+        return found;
+    }
+    // Starts the server and the recorder with these options, and waits for its "begin" and its focused
+    // window. `window` stays empty when any step was skipped or failed.
+    void StartRecorder(int width, int height, bool windowManager, std::vector<std::string> options) {
+        Start(width, height, windowManager);
+        if (!session) return;
+        options.insert(options.begin(), RECORDER_BINARY);
+        recorder = Launch(options);
+        ASSERT_TRUE(recorder->WaitForLine("begin", kStartLimit));
+        window = FindFocused("Recorder");
+        ASSERT_TRUE(window);
     }
     std::unique_ptr<XvfbSession> session;
+    std::optional<e2e::Process> recorder;
+    std::optional<e2e::WindowGeometry> window;
 };
 
 // Takes screenshots until one satisfies `done` or `limit` passes; the last one taken.
@@ -86,7 +99,7 @@ TEST_F(EndToEnd, ZumvoOnABareServerIsCentredPlaysByKeysAndEndsInOrder) {
     Start(1024, 768, false);
     if (!session) return;
     auto zumvo = Launch({ZUMVO_BINARY});
-    const auto window = FindFocused("Zumvo");
+    window = FindFocused("Zumvo");
     ASSERT_TRUE(window);
     EXPECT_EQ(window->width, 500);
     EXPECT_EQ(window->height, 700);
@@ -115,7 +128,7 @@ TEST_F(EndToEnd, ZumvoUnderAWindowManagerCentresItsFrameAndClosesWithAltF4) {
     Start(1024, 768, true);
     if (!session) return;
     auto zumvo = Launch({ZUMVO_BINARY});
-    const auto window = FindFocused("Zumvo");
+    window = FindFocused("Zumvo");
     ASSERT_TRUE(window);
     EXPECT_EQ(window->width, 500);
     EXPECT_EQ(window->height, 700);
@@ -133,12 +146,8 @@ TEST_F(EndToEnd, ZumvoUnderAWindowManagerCentresItsFrameAndClosesWithAltF4) {
 }
 
 TEST_F(EndToEnd, WithoutTheFrameLoopTheWindowIsWhiteKeysArriveAtReleaseAndNoFrameRuns) {
-    Start(800, 600, true);
-    if (!session) return;
-    auto recorder = Launch({RECORDER_BINARY, "--size", "300x200"});
-    ASSERT_TRUE(recorder.WaitForLine("begin", kStartLimit));
-    const auto window = FindFocused("Recorder");
-    ASSERT_TRUE(window);
+    StartRecorder(800, 600, true, {"--size", "300x200"});
+    if (!window) return;
     const auto white = [&](const e2e::Screenshot& shot) {
         for (int y = 0; y < 200; y += 10) {
             for (int x = 0; x < 300; x += 10) {
@@ -152,12 +161,12 @@ TEST_F(EndToEnd, WithoutTheFrameLoopTheWindowIsWhiteKeysArriveAtReleaseAndNoFram
     EXPECT_TRUE(white(*shot));
 
     ASSERT_TRUE(session->HoldKey("Left", 300ms));
-    ASSERT_TRUE(recorder.WaitForLine("key 37 ", 2s));
+    ASSERT_TRUE(recorder->WaitForLine("key 37 ", 2s));
     ASSERT_TRUE(session->HoldKey("Escape", kKeyHold));
-    ASSERT_TRUE(recorder.WaitForLine("key 27 ", 2s));
+    ASSERT_TRUE(recorder->WaitForLine("key 27 ", 2s));
     ASSERT_TRUE(session->CloseWithAltF4(window->id));
-    EXPECT_EQ(recorder.Wait(kExitLimit), 0) << recorder.Output();
-    const std::string& output = recorder.Output();
+    EXPECT_EQ(recorder->Wait(kExitLimit), 0) << recorder->Output();
+    const std::string& output = recorder->Output();
     EXPECT_NE(output.find("updates 0\n"), std::string::npos) << output;
     // One stroke per held key, one GameFinish.
     EXPECT_EQ(output.find("key 37"), output.rfind("key 37")) << output;
@@ -165,17 +174,13 @@ TEST_F(EndToEnd, WithoutTheFrameLoopTheWindowIsWhiteKeysArriveAtReleaseAndNoFram
 }
 
 TEST_F(EndToEnd, WithTheFrameLoopFramesRunAndTheProgramEndsOnceOnClose) {
-    Start(800, 600, true);
-    if (!session) return;
-    auto recorder = Launch({RECORDER_BINARY, "--frame-loop"});
-    ASSERT_TRUE(recorder.WaitForLine("begin", kStartLimit));
-    const auto window = FindFocused("Recorder");
-    ASSERT_TRUE(window);
+    StartRecorder(800, 600, true, {"--frame-loop"});
+    if (!window) return;
     ASSERT_TRUE(session->HoldKey("Left", kKeyHold));
-    ASSERT_TRUE(recorder.WaitForLine("key 37 ", 2s));
+    ASSERT_TRUE(recorder->WaitForLine("key 37 ", 2s));
     ASSERT_TRUE(session->CloseWithAltF4(window->id));
-    EXPECT_EQ(recorder.Wait(kExitLimit), 0) << recorder.Output();
-    const std::string& output = recorder.Output();
+    EXPECT_EQ(recorder->Wait(kExitLimit), 0) << recorder->Output();
+    const std::string& output = recorder->Output();
     EXPECT_EQ(output.find("updates 0\n"), std::string::npos) << output;
     EXPECT_NE(output.find("finish"), std::string::npos) << output;
 }
@@ -183,53 +188,49 @@ TEST_F(EndToEnd, WithTheFrameLoopFramesRunAndTheProgramEndsOnceOnClose) {
 TEST_F(EndToEnd, FullScreenIsRefusedWhenTheScreenHasNoModeOfTheGamesSize) {
     Start(1024, 768, true);
     if (!session) return;
-    auto recorder = Launch({RECORDER_BINARY, "--size", "500x700", "--fullscreen"});
-    ASSERT_TRUE(recorder.WaitForLine("fullscreen", kStartLimit));
-    EXPECT_NE(recorder.Output().find("fullscreen 0"), std::string::npos) << recorder.Output();
-    const auto window = FindFocused("Recorder");
+    recorder = Launch({RECORDER_BINARY, "--size", "500x700", "--fullscreen"});
+    ASSERT_TRUE(recorder->WaitForLine("fullscreen", kStartLimit));
+    EXPECT_NE(recorder->Output().find("fullscreen 0"), std::string::npos) << recorder->Output();
+    window = FindFocused("Recorder");
     ASSERT_TRUE(window);
     EXPECT_EQ(window->width, 500);
     EXPECT_EQ(window->height, 700);
     EXPECT_GT(session->Frame(window->id).top, 0);
     ASSERT_TRUE(session->CloseWithAltF4(window->id));
-    EXPECT_EQ(recorder.Wait(kExitLimit), 0) << recorder.Output();
+    EXPECT_EQ(recorder->Wait(kExitLimit), 0) << recorder->Output();
 }
 
 TEST_F(EndToEnd, FullScreenOnAScreenOfTheGamesSizeDropsTheFrameAndLeavingRestoresIt) {
-    Start(500, 700, true);
-    if (!session) return;
-    auto recorder = Launch({RECORDER_BINARY, "--size", "500x700"});
-    ASSERT_TRUE(recorder.WaitForLine("begin", kStartLimit));
-    const auto windowed = FindFocused("Recorder");
-    ASSERT_TRUE(windowed);
-    const auto frame = session->Frame(windowed->id);
+    StartRecorder(500, 700, true, {"--size", "500x700"});
+    if (!window) return;
+    const auto frame = session->Frame(window->id);
     EXPECT_GT(frame.top, 0);
 
     ASSERT_TRUE(session->HoldKey("f", kKeyHold));
-    ASSERT_TRUE(recorder.WaitForLine("fullscreen", 2s));
-    EXPECT_NE(recorder.Output().find("fullscreen 1 0 0"), std::string::npos) << recorder.Output();
+    ASSERT_TRUE(recorder->WaitForLine("fullscreen", 2s));
+    EXPECT_NE(recorder->Output().find("fullscreen 1 0 0"), std::string::npos) << recorder->Output();
     const auto full =
-        GeometryWhen(*session, windowed->id, [](const e2e::WindowGeometry& g) { return g.x == 0 && g.y == 0; });
+        GeometryWhen(*session, window->id, [](const e2e::WindowGeometry& g) { return g.x == 0 && g.y == 0; });
     ASSERT_TRUE(full);
     EXPECT_EQ(full->x, 0);
     EXPECT_EQ(full->y, 0);
     EXPECT_EQ(full->width, 500);
     EXPECT_EQ(full->height, 700);
-    EXPECT_EQ(session->Frame(windowed->id).top, 0);
+    EXPECT_EQ(session->Frame(window->id).top, 0);
 
     ASSERT_TRUE(session->HoldKey("l", kKeyHold));
-    ASSERT_TRUE(recorder.WaitForLine("windowed", 2s));
-    EXPECT_NE(recorder.Output().find("windowed 1"), std::string::npos) << recorder.Output();
+    ASSERT_TRUE(recorder->WaitForLine("windowed", 2s));
+    EXPECT_NE(recorder->Output().find("windowed 1"), std::string::npos) << recorder->Output();
     const auto back =
-        GeometryWhen(*session, windowed->id, [&](const e2e::WindowGeometry& g) { return g.y == windowed->y; });
+        GeometryWhen(*session, window->id, [&](const e2e::WindowGeometry& g) { return g.y == window->y; });
     ASSERT_TRUE(back);
     EXPECT_EQ(back->width, 500);
     EXPECT_EQ(back->height, 700);
-    EXPECT_EQ(back->x, windowed->x);
-    EXPECT_EQ(back->y, windowed->y);
-    EXPECT_GT(session->Frame(windowed->id).top, 0);
-    ASSERT_TRUE(session->CloseWithAltF4(windowed->id));
-    EXPECT_EQ(recorder.Wait(kExitLimit), 0) << recorder.Output();
+    EXPECT_EQ(back->x, window->x);
+    EXPECT_EQ(back->y, window->y);
+    EXPECT_GT(session->Frame(window->id).top, 0);
+    ASSERT_TRUE(session->CloseWithAltF4(window->id));
+    EXPECT_EQ(recorder->Wait(kExitLimit), 0) << recorder->Output();
 }
 
 TEST(NoDisplay, ZumvoRefusesToRunInvisibly) {
@@ -250,13 +251,13 @@ namespace {
 TEST_F(EndToEnd, TheConsoleIsATerminalWindowWhereAnEmulatorIsInstalledAndNothingOtherwise) {
     Start(1024, 768, false);
     if (!session) return;
-    auto recorder = Launch({RECORDER_BINARY, "--console"});
-    ASSERT_TRUE(recorder.WaitForLine("console ", kStartLimit));
+    recorder = Launch({RECORDER_BINARY, "--console"});
+    ASSERT_TRUE(recorder->WaitForLine("console ", kStartLimit));
     if (!e2e::IsInstalled("xterm")) {
-        EXPECT_NE(recorder.Output().find("console 0\n"), std::string::npos) << recorder.Output();
+        EXPECT_NE(recorder->Output().find("console 0\n"), std::string::npos) << recorder->Output();
     } else {
         // Bright green on black: the attribute arithmetic as the terminal shows it.
-        EXPECT_NE(recorder.Output().find("console 10\n"), std::string::npos) << recorder.Output();
+        EXPECT_NE(recorder->Output().find("console 10\n"), std::string::npos) << recorder->Output();
         const auto console = session->FindWindow("Console Recorder", kStartLimit);
         ASSERT_TRUE(console);
         const auto greenText = [&](const e2e::Screenshot& shot) {
@@ -272,8 +273,8 @@ TEST_F(EndToEnd, TheConsoleIsATerminalWindowWhereAnEmulatorIsInstalledAndNothing
         ASSERT_TRUE(shot);
         EXPECT_TRUE(greenText(*shot));
     }
-    recorder.Signal(SIGTERM);
-    EXPECT_EQ(recorder.Wait(kExitLimit), 0) << recorder.Output();
+    recorder->Signal(SIGTERM);
+    EXPECT_EQ(recorder->Wait(kExitLimit), 0) << recorder->Output();
 }
 
 } // namespace
@@ -282,29 +283,25 @@ namespace {
 
 // Physical keys of every kind reach the key table under their virtual-key codes.
 TEST_F(EndToEnd, KeysOfEveryKindArriveUnderTheirVirtualKeyCodes) {
-    Start(800, 600, false);
-    if (!session) return;
-    auto recorder = Launch({RECORDER_BINARY, "--many-keys"});
-    ASSERT_TRUE(recorder.WaitForLine("begin", kStartLimit));
-    const auto window = FindFocused("Recorder");
-    ASSERT_TRUE(window);
+    StartRecorder(800, 600, false, {"--many-keys"});
+    if (!window) return;
     const std::pair<const char*, int> keys[] = {{"a", 65},      {"1", 49},       {"F12", 123},
                                                 {"space", 32},  {"Tab", 9},      {"KP_0", 96},
                                                 {"comma", 188}, {"Shift_R", 16}, {"Home", 36}};
     for (const auto& [name, code] : keys) {
         ASSERT_TRUE(session->HoldKey(name, kKeyHold));
-        EXPECT_TRUE(recorder.WaitForLine("key " + std::to_string(code) + " ", 2s)) << name;
+        EXPECT_TRUE(recorder->WaitForLine("key " + std::to_string(code) + " ", 2s)) << name;
     }
-    recorder.Signal(SIGTERM);
-    EXPECT_EQ(recorder.Wait(kExitLimit), 0) << recorder.Output();
+    recorder->Signal(SIGTERM);
+    EXPECT_EQ(recorder->Wait(kExitLimit), 0) << recorder->Output();
 }
 
 // A real message box: shown over the window, captioned with the title, modal until dismissed.
 TEST_F(EndToEnd, AMessageBoxIsARealWindowThatHoldsTheCallerUntilItIsClosed) {
     Start(800, 600, true);
     if (!session) return;
-    auto recorder = Launch({RECORDER_BINARY, "--message"});
-    ASSERT_TRUE(recorder.WaitForLine("message\n", kStartLimit));
+    recorder = Launch({RECORDER_BINARY, "--message"});
+    ASSERT_TRUE(recorder->WaitForLine("message\n", kStartLimit));
     bool shown = false;
     const auto deadline = std::chrono::steady_clock::now() + kStartLimit;
     while (!shown && std::chrono::steady_clock::now() < deadline) {
@@ -314,12 +311,12 @@ TEST_F(EndToEnd, AMessageBoxIsARealWindowThatHoldsTheCallerUntilItIsClosed) {
         if (!shown) std::this_thread::sleep_for(50ms);
     }
     ASSERT_TRUE(shown);
-    recorder.ReadAvailable();
-    EXPECT_EQ(recorder.Output().find("message closed"), std::string::npos);
+    recorder->ReadAvailable();
+    EXPECT_EQ(recorder->Output().find("message closed"), std::string::npos);
     ASSERT_TRUE(session->Key("Return"));
-    ASSERT_TRUE(recorder.WaitForLine("message closed", 3s));
-    recorder.Signal(SIGTERM);
-    EXPECT_EQ(recorder.Wait(kExitLimit), 0) << recorder.Output();
+    ASSERT_TRUE(recorder->WaitForLine("message closed", 3s));
+    recorder->Signal(SIGTERM);
+    EXPECT_EQ(recorder->Wait(kExitLimit), 0) << recorder->Output();
 }
 
 } // namespace

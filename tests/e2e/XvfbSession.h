@@ -77,10 +77,6 @@ public:
     /// Saves the whole screen as a PNG, for a person to look at when a test fails.
     void SaveScreen(const std::string& path) const;
 
-    int ScreenWidth() const { return screenWidth; }
-    int ScreenHeight() const { return screenHeight; }
-    const std::string& Display() const { return display; }
-
 private:
     XvfbSession() = default;
     bool WaitForWindowManager(std::chrono::milliseconds limit) const;

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <random>
 #include <string>
@@ -61,16 +62,25 @@ std::string Describe(const Board& board) {
     return text;
 }
 
-TEST(ZumvoPicture, TheScreenShowsTheBoardAndALeftStrokeMovesItsTiles) {
-    if (!e2e::XvfbSession::ToolsInstalled()) GTEST_SKIP() << "Xvfb or the X tools are not installed";
-    std::string error;
-    auto session = e2e::XvfbSession::Start(800, 800, false, error);
-    ASSERT_TRUE(session) << error;
-    auto zumvo = session->Launch({ZUMVO_BINARY});
-    ASSERT_TRUE(zumvo);
-    const auto window = session->FindWindow("Zumvo", 10s);
-    ASSERT_TRUE(window);
+// The zumvo binary on a bare server, with its window found.
+class ZumvoPicture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!e2e::XvfbSession::ToolsInstalled()) GTEST_SKIP() << "Xvfb or the X tools are not installed";
+        std::string error;
+        session = e2e::XvfbSession::Start(800, 800, false, error);
+        ASSERT_TRUE(session) << error;
+        zumvo = session->Launch({ZUMVO_BINARY});
+        ASSERT_TRUE(zumvo);
+        window = session->FindWindow("Zumvo", 10s);
+        ASSERT_TRUE(window);
+    }
+    std::unique_ptr<e2e::XvfbSession> session;
+    std::optional<e2e::Process> zumvo;
+    std::optional<e2e::WindowGeometry> window;
+};
 
+TEST_F(ZumvoPicture, TheScreenShowsTheBoardAndALeftStrokeMovesItsTiles) {
     std::optional<Board> before;
     for (int attempt = 0; attempt < 50 && !before; ++attempt) {
         std::this_thread::sleep_for(100ms);
@@ -148,16 +158,7 @@ bool IsNewBoard(const Board& board) {
     return tiles == 2 && upper == 1;
 }
 
-TEST(ZumvoPicture, PlayingUntilNoMoveIsLeftShowsTheMessageAndSpaceStartsANewBoard) {
-    if (!e2e::XvfbSession::ToolsInstalled()) GTEST_SKIP() << "Xvfb or the X tools are not installed";
-    std::string error;
-    auto session = e2e::XvfbSession::Start(800, 800, false, error);
-    ASSERT_TRUE(session) << error;
-    auto zumvo = session->Launch({ZUMVO_BINARY});
-    ASSERT_TRUE(zumvo);
-    const auto window = session->FindWindow("Zumvo", 10s);
-    ASSERT_TRUE(window);
-
+TEST_F(ZumvoPicture, PlayingUntilNoMoveIsLeftShowsTheMessageAndSpaceStartsANewBoard) {
     // Random strokes in bursts until the board is stuck; a random game ends within a few hundred moves.
     std::mt19937 random(20261222);
     const char* const arrows[] = {"Left", "Right", "Up", "Down"};

@@ -2,8 +2,6 @@
 
 #include <SDL.h>
 
-#include <string>
-
 #include "engine/platform/KeyTable.h"
 #include "engine/platform/Utf8.h"
 #include "engine/platform/sdl/KeyMap.h"

@@ -32,11 +32,6 @@ std::unique_ptr<VideoSystem> VideoSystem::Start(std::string& error) {
 
 VideoSystem::~VideoSystem() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
 
-std::string VideoSystem::DriverName() const {
-    const char* driver = SDL_GetCurrentVideoDriver();
-    return driver != nullptr ? driver : "";
-}
-
 bool VideoSystem::HasRealDisplay() const { return !IsHeadlessDriver(SDL_GetCurrentVideoDriver()); }
 
 } // namespace platform

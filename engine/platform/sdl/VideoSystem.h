@@ -18,8 +18,6 @@ public:
     VideoSystem(const VideoSystem&) = delete;
     VideoSystem& operator=(const VideoSystem&) = delete;
 
-    /// The name of the driver in use ("x11", "wayland", "dummy" ...).
-    std::string DriverName() const;
     /// Whether the driver shows windows on a real display.
     bool HasRealDisplay() const;
 
