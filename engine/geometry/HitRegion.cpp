@@ -2,19 +2,44 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <vector>
 
 #include "engine/core/GameEngine.h"
 #include "engine/geometry/HitOutline.h"
 #include "engine/geometry/SVGLoader.h"
 #include "engine/platform/geometry/GeometryFactory.h"
+#include "engine/platform/geometry/GeometryMath.h"
 
 namespace {
 
 constexpr float kHitTolerance = 0.25f;
 constexpr int kEdgeHits = 10;
 
-RECT2 ToRECT2(const platform::RectF& r) { return {r.left, r.top, r.right, r.bottom}; }
+// Keeps only the bounds of what it receives: a collision needs the overlap's box, not a path of it.
+class BoundsSink final : public platform::SimplifiedSink {
+public:
+    RECT2 Bounds() const {
+        if (box.Empty()) return {};
+        return {box.left, box.top, box.right, box.bottom};
+    }
+    void SetFillMode(platform::FillMode) override {}
+    void BeginFigure(platform::Point2F start, platform::FigureBegin) override { box.Include(platform::ToVec2(start)); }
+    void AddLines(const platform::Point2F* points, std::size_t count) override {
+        for (std::size_t i = 0; i < count; ++i) box.Include(platform::ToVec2(points[i]));
+    }
+    // Combinations deliver lines only; a curve is bounded by its control points.
+    void AddBeziers(const platform::BezierSegment* beziers, std::size_t count) override {
+        for (std::size_t i = 0; i < count; ++i) {
+            box.Include(platform::ToVec2(beziers[i].point1));
+            box.Include(platform::ToVec2(beziers[i].point2));
+            box.Include(platform::ToVec2(beziers[i].point3));
+        }
+    }
+    void EndFigure(platform::FigureEnd) override {}
+    bool Close() override { return true; }
+
+private:
+    platform::Box box;
+};
 
 platform::CombineMode ModeOf(int mode) {
     switch (mode) {
@@ -33,11 +58,7 @@ platform::CombineMode ModeOf(int mode) {
 
 HitRegion::HitRegion() : transform(MATRIX3X2::CreateIdentityMatrix()) { GameEngine::Instance(); }
 
-HitRegion::~HitRegion() {
-    geometry.reset();
-    transformedGeometry.reset();
-    outline.reset();
-}
+HitRegion::~HitRegion() = default;
 
 void HitRegion::Report(const String& text) { GameEngine::Instance()->ShowMessage(text); }
 
@@ -176,7 +197,7 @@ RECT2 HitRegion::GetBounds() const {
     if (!transformedGeometry) return {};
     const platform::RectF rect = transformedGeometry->GetBounds();
     if (rect.left > rect.right) return {};
-    return ToRECT2(rect);
+    return {rect.left, rect.top, rect.right, rect.bottom};
 }
 
 RECT2 HitRegion::CollisionTest(const HitRegion* other) const {
@@ -184,20 +205,24 @@ RECT2 HitRegion::CollisionTest(const HitRegion* other) const {
     CheckCreated(theirs);
     CheckCreated(transformedGeometry.get());
     if (theirs == nullptr || !transformedGeometry) return {};
-    auto path = platform::CreatePathGeometry();
-    auto sink = path->Open();
-    if (!sink || !transformedGeometry->CombineWithGeometry(*theirs, platform::CombineMode::Intersect, 0.0f, *sink) ||
-        !sink->Close()) {
-        return {};
-    }
-    const platform::RectF rect = path->GetBounds();
-    if (rect.left > rect.right) return {};
-    return ToRECT2(rect);
+    BoundsSink sink;
+    if (!transformedGeometry->CombineWithGeometry(*theirs, platform::CombineMode::Intersect, 0.0f, sink)) return {};
+    return sink.Bounds();
 }
 
 RECT2 HitRegion::CollisionTest(RECT2 rect) {
-    std::vector<HIT> found;
-    found.reserve(4 * kEdgeHits + 4);
+    // Grown point by point, so that a collision test made every frame needs no buffer.
+    bool any = false;
+    DOUBLE2 low, high;
+    auto include = [&](DOUBLE2 p) {
+        if (!any) {
+            low = high = p;
+            any = true;
+            return;
+        }
+        low = DOUBLE2(std::min(low.x, p.x), std::min(low.y, p.y));
+        high = DOUBLE2(std::max(high.x, p.x), std::max(high.y, p.y));
+    };
     HIT scratch[kEdgeHits];
     const double width = rect.right - rect.left, height = rect.bottom - rect.top;
     const DOUBLE2 edges[4][2] = {{{rect.left, rect.top}, {width, 0}},
@@ -206,26 +231,14 @@ RECT2 HitRegion::CollisionTest(RECT2 rect) {
                                  {{rect.right, rect.top}, {0, height}}};
     for (const auto& edge : edges) {
         const int n = Raycast(edge[0], edge[1], scratch, kEdgeHits, 0);
-        found.insert(found.end(), scratch, scratch + n);
+        for (int i = 0; i < n; ++i) include(scratch[i].point);
     }
     const double farX = std::max(rect.right + 1, GetBounds().right + 1);
     const DOUBLE2 corners[4] = {
         {rect.left, rect.top}, {rect.right, rect.top}, {rect.left, rect.bottom}, {rect.right, rect.bottom}};
     for (const DOUBLE2& corner : corners) {
         // An odd number of crossings on the way out means the corner lies inside.
-        if (Raycast(corner, {farX - corner.x, 0}, scratch, kEdgeHits, 0) % 2 == 1) {
-            HIT inside;
-            inside.point = corner;
-            found.push_back(inside);
-        }
-    }
-    if (found.empty()) found.emplace_back();
-    DOUBLE2 low = found[0].point, high = found[0].point;
-    for (const HIT& hit : found) {
-        if (hit.point.x < low.x) low.x = hit.point.x;
-        if (hit.point.y < low.y) low.y = hit.point.y;
-        if (hit.point.x > high.x) high.x = hit.point.x;
-        if (hit.point.y > high.y) high.y = hit.point.y;
+        if (Raycast(corner, {farX - corner.x, 0}, scratch, kEdgeHits, 0) % 2 == 1) include(corner);
     }
     return {low.x, low.y, high.x, high.y};
 }

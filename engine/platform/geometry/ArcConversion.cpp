@@ -23,9 +23,10 @@ struct EllipseFrame {
     }
 };
 
-// Cubic pieces of at most a quarter turn from angle `start` through `sweep` radians.
-void AppendUnitArc(const EllipseFrame& frame, double start, double sweep, std::vector<Segment>& out, Vec2 exactEnd,
-                   bool useExactEnd) {
+// Cubic pieces of at most a quarter turn from angle `start` through `sweep` radians. When `exactEnd` is
+// given the last piece ends exactly there rather than at a point recomputed with rounding.
+void AppendUnitArc(const EllipseFrame& frame, double start, double sweep, std::vector<Segment>& out,
+                   const Vec2* exactEnd) {
     const int pieces = std::max(1, static_cast<int>(std::ceil(std::abs(sweep) / (kPi / 2.0) - 1e-9)));
     const double step = sweep / pieces;
     const double k = 4.0 / 3.0 * std::tan(step / 4.0);
@@ -38,7 +39,7 @@ void AppendUnitArc(const EllipseFrame& frame, double start, double sweep, std::v
         s.kind = SegmentKind::Cubic;
         s.c1 = frame.Map({pa.x - k * pa.y, pa.y + k * pa.x});
         s.c2 = frame.Map({pb.x + k * pb.y, pb.y - k * pb.x});
-        s.end = (useExactEnd && i == pieces - 1) ? exactEnd : frame.Map(pb);
+        s.end = (exactEnd != nullptr && i == pieces - 1) ? *exactEnd : frame.Map(pb);
         out.push_back(s);
     }
 }
@@ -87,7 +88,7 @@ void AppendArc(Vec2 from, const ArcSegment& arc, std::vector<Segment>& out) {
         out.push_back({SegmentKind::Line, {}, {}, to});
         return;
     }
-    AppendUnitArc(frame, start, sweep, out, to, true);
+    AppendUnitArc(frame, start, sweep, out, &to);
 }
 
 Figure EllipseFigure(Vec2 center, double radiusX, double radiusY) {
@@ -103,8 +104,8 @@ Figure EllipseFigure(Vec2 center, double radiusX, double radiusY) {
     figure.filled = true;
     figure.closed = true;
     const double step = 2.0 * kPi / pieces;
-    for (int i = 0; i < pieces; ++i) AppendUnitArc(frame, step * i, step, figure.segments, figure.start, false);
-    if (!figure.segments.empty()) figure.segments.back().end = figure.start;
+    for (int i = 0; i < pieces; ++i)
+        AppendUnitArc(frame, step * i, step, figure.segments, i + 1 == pieces ? &figure.start : nullptr);
     return figure;
 }
 
