@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/media/AudioTestSupport.h"
+#include "tests/support/PostedMessagePump.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 
 #include "engine/events/Callable.h"
 #include "tests/media/AudioTestSupport.h"
+#include "tests/support/PostedMessagePump.h"
 
 namespace {
 

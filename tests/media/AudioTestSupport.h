@@ -3,11 +3,11 @@
 // to the media layer, and a resource table built from the made sounds.
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/platform/resources/ResourceRegistration.h"
-#include "tests/support/PostedMessagePump.h"
 
 namespace testing_support {
 

@@ -4,7 +4,6 @@
 #include <SDL_image.h>
 
 #include <climits>
-#include <cstring>
 #include <memory>
 
 #include "engine/platform/Utf8.h"

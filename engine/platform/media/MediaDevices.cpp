@@ -1,5 +1,7 @@
 #include "engine/platform/media/MediaDevices.h"
 
+#include <utility>
+
 #include "engine/platform/MessageQueue.h"
 #include "engine/platform/Utf8.h"
 #include "engine/platform/media/MediaErrors.h"
@@ -61,7 +63,8 @@ DWORD MediaDevices::Execute(std::wstring_view text, std::wstring& reply, HWND no
     case MediaVerb::SetVolume:
         return SetVolume(device, command.volume);
     case MediaVerb::Close:
-        Close(command.alias);
+        Notify(device, MCI_NOTIFY_ABORTED);
+        devices.erase(found);
         return 0;
     case MediaVerb::Open:
         break;
@@ -85,13 +88,10 @@ DWORD MediaDevices::Play(Device& device, const MediaCommand& command, HWND notif
     const int length = device.pipeline->LengthMs();
     const int to = command.to.value_or(length);
     if (command.from < 0 || command.from > length || to < command.from || to > length) return MCIERR_OUTOFRANGE;
-    const auto epoch = device.pipeline->Play(command.from, command.to);
-    if (!epoch) return MCIERR_HARDWARE;
+    if (!device.pipeline->Play(command.from, command.to)) return MCIERR_HARDWARE;
     // A play replaces the previous one, whose notification (if it asked for one) is aborted.
     Notify(device, MCI_NOTIFY_ABORTED);
     device.state = Device::State::Playing;
-    device.playEpoch = *epoch;
-    device.notifyPending = command.notify && notifyTarget;
     device.notifyTarget = command.notify ? notifyTarget : nullptr;
     return 0;
 }
@@ -103,23 +103,17 @@ DWORD MediaDevices::SetVolume(Device& device, int volume) {
     return 0;
 }
 
-void MediaDevices::Close(const std::wstring& alias) {
-    const auto found = devices.find(alias);
-    Notify(found->second, MCI_NOTIFY_ABORTED);
-    devices.erase(found);
-}
-
 void MediaDevices::Notify(Device& device, WPARAM result) {
-    if (!device.notifyPending) return;
-    device.notifyPending = false;
-    PostMessageToMainThread({device.notifyTarget, MM_MCINOTIFY, result, static_cast<LPARAM>(device.id)});
+    if (!device.notifyTarget) return;
+    PostMessageToMainThread(
+        {std::exchange(device.notifyTarget, nullptr), MM_MCINOTIFY, result, static_cast<LPARAM>(device.id)});
 }
 
 void MediaDevices::OnPipelineMessage(UINT message, WPARAM deviceId, LPARAM epoch) {
     for (auto& [alias, device] : devices) {
         if (device.id != deviceId) continue;
         // Ends and failures of plays that were replaced since are stale.
-        if (static_cast<unsigned>(epoch) != device.playEpoch) return;
+        if (static_cast<unsigned>(epoch) != device.pipeline->Epoch()) return;
         device.state = Device::State::Stopped;
         Notify(device, message == MediaPipeline::ENDED_MESSAGE ? MCI_NOTIFY_SUCCESSFUL : MCI_NOTIFY_FAILURE);
         return;

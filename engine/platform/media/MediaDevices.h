@@ -36,16 +36,13 @@ private:
         UINT id = 0;
         std::unique_ptr<MediaPipeline> pipeline;
         enum class State { Stopped, Playing, Paused } state = State::Stopped;
-        // The play whose end is to be reported, if any.
+        // Where the end of the current play is to be reported; null when nothing is pending.
         HWND notifyTarget = nullptr;
-        bool notifyPending = false;
-        unsigned playEpoch = 0;
     };
 
     DWORD Open(const MediaCommand& command);
     DWORD Play(Device& device, const MediaCommand& command, HWND notifyTarget);
     DWORD SetVolume(Device& device, int volume);
-    void Close(const std::wstring& alias);
     static void Notify(Device& device, WPARAM result);
     void OnPipelineMessage(UINT message, WPARAM deviceId, LPARAM epoch);
 

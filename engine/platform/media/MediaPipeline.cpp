@@ -72,17 +72,17 @@ DWORD MediaPipeline::Preroll() {
     return 0;
 }
 
-std::optional<unsigned> MediaPipeline::Play(int fromMs, std::optional<int> toMs) {
+bool MediaPipeline::Play(int fromMs, std::optional<int> toMs) {
     const unsigned next = epoch + 1;
     requestedEpoch = next;
     const GstClockTime stop = toMs ? static_cast<GstClockTime>(*toMs) * GST_MSECOND : GST_CLOCK_TIME_NONE;
     GstEvent* seek = gst_event_new_seek(
         1.0, GST_FORMAT_TIME, static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE),
         GST_SEEK_TYPE_SET, static_cast<gint64>(fromMs) * GST_MSECOND, GST_SEEK_TYPE_SET, static_cast<gint64>(stop));
-    if (!gst_element_send_event(playbin.get(), seek)) return std::nullopt;
+    if (!gst_element_send_event(playbin.get(), seek)) return false;
     epoch = next;
     gst_element_set_state(playbin.get(), GST_STATE_PLAYING);
-    return epoch;
+    return true;
 }
 
 void MediaPipeline::Pause() { gst_element_set_state(playbin.get(), GST_STATE_PAUSED); }

@@ -35,9 +35,12 @@ public:
     /// Length in milliseconds, known after a successful Open (0 if the stream does not say).
     int LengthMs() const { return lengthMs; }
 
-    /// Plays from `fromMs` to `toMs` (or the end). Returns the play's epoch, which its end or failure
-    /// message carries, or nothing when the pipeline refused the seek. Does not wait. Main thread.
-    std::optional<unsigned> Play(int fromMs, std::optional<int> toMs);
+    /// Plays from `fromMs` to `toMs` (or the end). Returns false when the pipeline refused the seek.
+    /// Does not wait. Main thread.
+    bool Play(int fromMs, std::optional<int> toMs);
+
+    /// The epoch of the last play started, which its end or failure message carries. Main thread.
+    unsigned Epoch() const { return epoch; }
 
     /// Holds the position (for pause and stop) or continues from it. Neither waits. Main thread.
     void Pause();
