@@ -20,7 +20,7 @@ namespace {
 
 LRESULT ParentProcedure(HWND, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_CTLCOLOREDIT || message == WM_CTLCOLORBTN) {
-        return platform::SendMessage(reinterpret_cast<HWND>(lParam), WM_CTLCOLOREDIT, wParam, lParam);
+        return platform::SendMessage(reinterpret_cast<HWND>(lParam), message, wParam, lParam);
     }
     return 0;
 }

@@ -151,7 +151,9 @@ LRESULT GameEngine::HandleMessage(HWND target, UINT message, WPARAM wParam, LPAR
         return 0;
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORBTN:
-        return platform::SendMessage(reinterpret_cast<HWND>(lParam), WM_CTLCOLOREDIT, wParam, lParam);
+        // Each kind of control answers its own colour message: a text box the edit one, a button the
+        // button one.
+        return platform::SendMessage(reinterpret_cast<HWND>(lParam), message, wParam, lParam);
     case WM_ENTERSIZEMOVE:
         SetPaused(true);
         return 0;

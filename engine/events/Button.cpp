@@ -63,13 +63,10 @@ LRESULT Button::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM l
     // Kept apart from the object: a listener may destroy the button before the message is passed on.
     const platform::WindowProcedure next = previousProc;
     switch (message) {
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-        pressed = true;
-        break;
     case WM_LBUTTONUP:
-        if (pressed) {
-            pressed = false;
+        // The press is the control's own hold: it starts on the press, and hiding or disabling the
+        // button ends it. The hold itself ends when the message is passed on below.
+        if (platform::IsButtonHeld(controlWindow)) {
             RECT area;
             POINT cursor;
             platform::GetWindowRect(controlWindow, &area);
@@ -88,7 +85,7 @@ LRESULT Button::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM l
     case WM_CHAR:
         if (wParam == L'\t' || wParam == L'\r') return 0;
         break;
-    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORBTN:
         if (font) {
             const platform::HFONT replaced =
                 platform::SelectObject(reinterpret_cast<platform::HDC>(wParam), font.get());

@@ -43,7 +43,6 @@ private:
     int boundsTop = 0;
     HWND controlWindow = nullptr;
     platform::WindowProcedure previousProc = nullptr;
-    bool pressed = false;
     platform::ControlFontPtr font;
     platform::HFONT previousFont = nullptr;
 };

@@ -110,14 +110,33 @@ TEST_F(GameEngineControlsTest, ColourMessagesAreAnsweredByTheControlTheyName) {
     TextBox box;
     box.SetBackgroundColor(1, 2, 3);
     box.SetForegroundColor(4, 5, 6);
-    const HWND handle = Controls().back();
-    for (const UINT message : {WM_CTLCOLOREDIT, WM_CTLCOLORBTN}) {
+    box.SetFont(String("Serif"), false, false, false, 12);
+    const HWND boxHandle = Controls().back();
+    Button button;
+    button.SetFont(String("Sans"), false, false, false, 12);
+    const HWND buttonHandle = Controls().back();
+    // Each control answers the message of its own kind; the other kind's passes it by.
+    const struct {
+        UINT message;
+        HWND control;
+        bool answered;
+    } cases[] = {{WM_CTLCOLOREDIT, boxHandle, true},
+                 {WM_CTLCOLORBTN, boxHandle, false},
+                 {WM_CTLCOLORBTN, buttonHandle, true},
+                 {WM_CTLCOLOREDIT, buttonHandle, false}};
+    for (const auto& c : cases) {
         platform::DeviceContext context;
         const auto brush = reinterpret_cast<platform::HBRUSH>(
-            Send(message, reinterpret_cast<WPARAM>(&context), reinterpret_cast<LPARAM>(handle)));
-        ASSERT_NE(brush, nullptr);
-        EXPECT_EQ(brush->color, RGB(1, 2, 3));
-        EXPECT_EQ(context.textColor, RGB(4, 5, 6));
+            Send(c.message, reinterpret_cast<WPARAM>(&context), reinterpret_cast<LPARAM>(c.control)));
+        const bool isBox = c.control == boxHandle;
+        EXPECT_EQ(context.font != nullptr, c.answered) << c.message << (isBox ? " box" : " button");
+        if (isBox && c.answered) {
+            ASSERT_NE(brush, nullptr);
+            EXPECT_EQ(brush->color, RGB(1, 2, 3));
+            EXPECT_EQ(context.textColor, RGB(4, 5, 6));
+        } else {
+            EXPECT_EQ(brush, nullptr) << c.message << (isBox ? " box" : " button");
+        }
     }
 }
 

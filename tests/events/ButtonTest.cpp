@@ -205,15 +205,26 @@ TEST_F(ButtonTest, ADisabledButtonSwallowsTheMouseWithoutNotifying) {
 
 TEST_F(ButtonTest, DisablingOrHidingDuringAPressCancelsTheClick) {
     for (const bool hide : {false, true}) {
-        Counter counter;
-        const auto button = PlacedButton(counter);
-        Mouse(WM_LBUTTONDOWN, 50, 30);
-        if (hide)
-            button->Hide();
-        else
-            button->SetEnabled(false);
-        Mouse(WM_LBUTTONUP, 50, 30);
-        EXPECT_EQ(counter.count, 0) << (hide ? "hidden" : "disabled");
+        for (const bool restore : {false, true}) {
+            Counter counter;
+            const auto button = PlacedButton(counter);
+            Mouse(WM_LBUTTONDOWN, 50, 30);
+            if (hide)
+                button->Hide();
+            else
+                button->SetEnabled(false);
+            // Shown or enabled again before the release: the press was still cancelled.
+            if (restore && hide) button->Show();
+            if (restore && !hide) button->SetEnabled(true);
+            EXPECT_FALSE(platform::IsButtonHeld(Newest()));
+            Mouse(WM_LBUTTONUP, 50, 30);
+            EXPECT_EQ(counter.count, 0) << (hide ? "hidden" : "disabled") << (restore ? " and restored" : "");
+            Mouse(WM_LBUTTONDOWN, 50, 30);
+            EXPECT_EQ(platform::IsButtonHeld(Newest()), restore) << "only a shown, enabled button is held";
+            Mouse(WM_LBUTTONUP, 50, 30);
+            EXPECT_FALSE(platform::IsButtonHeld(Newest()));
+            EXPECT_EQ(counter.count, restore ? 1 : 0) << "a new press clicks once the button takes input";
+        }
     }
 }
 
@@ -221,13 +232,12 @@ TEST_F(ButtonTest, SetFontSelectsTheFontWhenTheColourMessageComes) {
     Button button;
     const HWND handle = Newest();
     platform::DeviceContext context;
-    EXPECT_EQ(platform::SendMessage(handle, WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(&context),
+    EXPECT_EQ(platform::SendMessage(handle, WM_CTLCOLORBTN, reinterpret_cast<WPARAM>(&context),
                                     reinterpret_cast<LPARAM>(handle)),
               0);
     EXPECT_EQ(context.font, nullptr) << "no font before SetFont";
     button.SetFont(String("An exceedingly long face name of forty chars"), true, true, true, 18);
-    platform::SendMessage(handle, WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(&context),
-                          reinterpret_cast<LPARAM>(handle));
+    platform::SendMessage(handle, WM_CTLCOLORBTN, reinterpret_cast<WPARAM>(&context), reinterpret_cast<LPARAM>(handle));
     ASSERT_NE(context.font, nullptr);
     const platform::LogicalFont& font = context.font->description;
     EXPECT_EQ(font.faceName, L"An exceedingly long face name o") << "the face field keeps 31 characters";
@@ -236,17 +246,28 @@ TEST_F(ButtonTest, SetFontSelectsTheFontWhenTheColourMessageComes) {
     EXPECT_TRUE(font.italic);
     EXPECT_TRUE(font.underline);
     button.SetFont(String("Serif"), false, false, false, 0);
-    platform::SendMessage(handle, WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(&context),
-                          reinterpret_cast<LPARAM>(handle));
+    platform::SendMessage(handle, WM_CTLCOLORBTN, reinterpret_cast<WPARAM>(&context), reinterpret_cast<LPARAM>(handle));
     EXPECT_EQ(context.font->description.faceName, L"Serif");
     EXPECT_EQ(context.font->description.weight, platform::FW_DONTCARE);
+}
+
+TEST_F(ButtonTest, OnlyTheButtonColourMessageSelectsItsFont) {
+    Button button;
+    const HWND handle = Newest();
+    button.SetFont(String("Sans"), false, false, false, 12);
+    platform::DeviceContext context;
+    platform::SendMessage(handle, WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(&context),
+                          reinterpret_cast<LPARAM>(handle));
+    EXPECT_EQ(context.font, nullptr) << "the edit-field message is not a button's";
+    platform::SendMessage(handle, WM_CTLCOLORBTN, reinterpret_cast<WPARAM>(&context), reinterpret_cast<LPARAM>(handle));
+    EXPECT_NE(context.font, nullptr);
 }
 
 TEST_F(ButtonTest, AReplacedFontLeavesNoDanglingSelection) {
     Button button;
     const HWND handle = Newest();
     button.SetFont(String("Sans"), false, false, false, 12);
-    platform::SendMessage(handle, WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(platform::GetDC(handle)),
+    platform::SendMessage(handle, WM_CTLCOLORBTN, reinterpret_cast<WPARAM>(platform::GetDC(handle)),
                           reinterpret_cast<LPARAM>(handle));
     ASSERT_NE(platform::GetDC(handle)->font, nullptr);
     button.SetFont(String("Serif"), false, false, false, 12);

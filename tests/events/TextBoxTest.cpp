@@ -4,6 +4,7 @@
 
 #include <array>
 #include <memory>
+#include <string_view>
 
 #include "engine/core/GameEngine.h"
 #include "engine/events/Button.h"
@@ -11,6 +12,7 @@
 #include "engine/platform/controls/ChildWindows.h"
 #include "engine/platform/controls/Clipboard.h"
 #include "engine/platform/controls/ControlInput.h"
+#include "tests/support/TextTyping.h"
 
 namespace {
 
@@ -33,6 +35,11 @@ std::wstring Text(const TextBox& box) { return box.GetText().ToWideText(); }
 
 class TextBoxTest : public ::testing::Test {
 protected:
+    /// Typed text arrives as SDL text input, through the engine's event pump and window procedure.
+    testing_support::TextTyping typing;
+
+    int Type(std::string_view utf8) { return typing.Type(utf8); }
+
     void TearDown() override {
         platform::ReleaseAllKeys();
         platform::SetFocus(nullptr);
@@ -68,20 +75,20 @@ TEST_F(TextBoxTest, ANewBoxIsHiddenEmptyAndZeroSized) {
 TEST_F(TextBoxTest, TypedTextReadsBack) {
     Counter counter;
     const auto box = FocusedBox(counter);
-    EXPECT_TRUE(platform::RouteText("hello"));
+    EXPECT_EQ(Type("hello"), 5);
     EXPECT_EQ(Text(*box), L"hello");
-    platform::RouteText("\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80"); // é, 中 and an emoji beyond 16 bits
+    EXPECT_EQ(Type("\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80"), 3); // é, 中 and an emoji beyond 16 bits
     EXPECT_EQ(Text(*box), L"hello\u00e9\u4e2d\U0001F600");
     box->SetText(String("new"));
     EXPECT_EQ(Text(*box), L"new");
-    platform::RouteText("!");
+    Type("!");
     EXPECT_EQ(Text(*box), L"!new") << "SetText puts the caret at the start";
 }
 
 TEST_F(TextBoxTest, EnterNotifiesPerKeyDownAndInsertsNothing) {
     Counter counter;
     const auto box = FocusedBox(counter);
-    platform::RouteText("name");
+    Type("name");
     EXPECT_TRUE(KeyDown(VK_RETURN));
     EXPECT_EQ(counter.count, 1);
     EXPECT_EQ(Text(*box), L"name") << "no carriage return in the text";
@@ -98,13 +105,13 @@ TEST_F(TextBoxTest, TabMovesTheFocusAndNeverInsertsACharacter) {
     const HWND boxHandle = Newest();
     Button after;
     const HWND buttonHandle = Newest();
-    platform::RouteText("ab");
+    Type("ab");
     KeyDown(VK_TAB);
     EXPECT_EQ(platform::GetFocus(), buttonHandle);
     EXPECT_EQ(Text(*box), L"ab");
     KeyDown(VK_TAB);
     EXPECT_EQ(platform::GetFocus(), boxHandle) << "Tab from the last control reaches the first";
-    platform::RouteText("\t");
+    Type("\t");
     platform::SendMessage(boxHandle, WM_CHAR, L'\r', 0);
     EXPECT_EQ(Text(*box), L"ab") << "Tab and carriage-return characters are swallowed";
     platform::SetKeyDown(VK_SHIFT, true);
@@ -117,25 +124,25 @@ TEST_F(TextBoxTest, EscapeGivesTheFocusBackAndTypingThenGoesNowhere) {
     const auto box = FocusedBox(counter);
     KeyDown(VK_ESCAPE);
     EXPECT_EQ(platform::GetFocus(), nullptr);
-    EXPECT_FALSE(platform::RouteText("x"));
+    Type("x");
     EXPECT_EQ(Text(*box), L"");
     Click(60, 50);
     EXPECT_EQ(platform::GetFocus(), Newest()) << "a click gives the focus back";
-    platform::RouteText("y");
+    Type("y");
     EXPECT_EQ(Text(*box), L"y");
 }
 
 TEST_F(TextBoxTest, EditingKeysAndTheClipboardWorkThroughTheBox) {
     Counter counter;
     const auto box = FocusedBox(counter);
-    platform::RouteText("hello world");
+    Type("hello world");
     KeyDown(VK_HOME);
     platform::SetKeyDown(VK_SHIFT, true);
     for (int i = 0; i < 5; ++i) KeyDown(VK_RIGHT);
     platform::SetKeyDown(VK_SHIFT, false);
     platform::SetKeyDown(VK_CONTROL, true);
     KeyDown('X');
-    platform::RouteText("x"); // the character of Ctrl+X, should the layout send one
+    Type("x"); // the character of Ctrl+X, should the layout send one
     platform::SetKeyDown(VK_CONTROL, false);
     EXPECT_EQ(Text(*box), L" world");
     EXPECT_EQ(platform::GetClipboardText(), L"hello");
@@ -150,7 +157,7 @@ TEST_F(TextBoxTest, ADisabledBoxTakesNoInput) {
     Counter counter;
     const auto box = FocusedBox(counter);
     box->SetEnabled(false);
-    EXPECT_FALSE(platform::RouteText("abc"));
+    Type("abc");
     EXPECT_FALSE(KeyDown(VK_RETURN));
     EXPECT_EQ(Text(*box), L"");
     EXPECT_EQ(counter.count, 0);

@@ -251,9 +251,9 @@ bool EnableWindow(HWND window, bool enable) {
     return wasDisabled;
 }
 
-bool IsWindowEnabled(HWND window) {
+bool IsButtonHeld(HWND window) {
     const ChildWindow* const record = Find(window);
-    return record != nullptr && record->Enabled();
+    return record != nullptr && !record->edit && record->button.IsHeld();
 }
 
 bool InvalidateRect(HWND window, bool) {

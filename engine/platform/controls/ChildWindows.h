@@ -50,7 +50,9 @@ bool ShowWindow(HWND window, int command);
 bool IsWindowVisible(HWND window);
 /// Returns whether it was disabled before. A disabled control gets no mouse or keyboard input.
 bool EnableWindow(HWND window, bool enable);
-bool IsWindowEnabled(HWND window);
+/// Whether a button is held by a left press that started on it and has not been released, hidden
+/// or disabled since. False for an edit field and an unknown handle.
+bool IsButtonHeld(HWND window);
 /// Asks for the parent to be repainted (the controls are drawn with its picture).
 bool InvalidateRect(HWND window, bool erase);
 bool UpdateWindow(HWND window);

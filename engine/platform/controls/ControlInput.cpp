@@ -4,7 +4,6 @@
 
 #include "engine/platform/Clock.h"
 #include "engine/platform/KeyTable.h"
-#include "engine/platform/Utf8.h"
 #include "engine/platform/controls/ChildRegistry.h"
 #include "engine/platform/controls/ChildWindows.h"
 
@@ -76,16 +75,6 @@ bool RouteKey(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message != WM_KEYDOWN || IsKeyDown(VK_CONTROL) || IsKeyDown(VK_MENU)) return true;
     if (wParam == VK_TAB) SendMessage(target, WM_CHAR, L'\t', lParam);
     if (wParam == VK_RETURN) SendMessage(target, WM_CHAR, L'\r', lParam);
-    return true;
-}
-
-bool RouteText(std::string_view utf8) {
-    if (FocusedControl() == nullptr) return false;
-    for (const wchar_t character : FromUtf8(utf8)) {
-        ChildWindow* const window = FocusedControl();
-        if (window == nullptr) break;
-        SendMessage(window->handle, WM_CHAR, static_cast<WPARAM>(character), 1);
-    }
     return true;
 }
 

@@ -2,8 +2,6 @@
 // Input for the controls: the main window's mouse and keyboard events, offered to the controls
 // before the game sees them. Main thread.
 
-#include <string_view>
-
 #include "engine/platform/WinTypes.h"
 
 namespace platform {
@@ -25,9 +23,5 @@ bool RouteMouse(UINT message, WPARAM wParam, LPARAM lParam);
 /// or Enter the same control also receives its character (9 or 13), as typed characters follow their
 /// keys. Returns true when an enabled control has the focus and received it.
 bool RouteKey(UINT message, WPARAM wParam, LPARAM lParam);
-
-/// Offers typed text (UTF-8, as the text input of any keyboard layout delivers it) to the focused
-/// control as one WM_CHAR per character. Returns true when an enabled control has the focus.
-bool RouteText(std::string_view utf8);
 
 } // namespace platform

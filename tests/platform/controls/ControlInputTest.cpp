@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/platform/controls/ChildWindows.h"
+#include "tests/support/TextTyping.h"
 
 namespace {
 
@@ -104,12 +105,21 @@ TEST_F(ControlInputTest, OnlyAQuickSecondPressOnTheSameSpotIsADoubleClick) {
 TEST_F(ControlInputTest, KeysAndTextGoToTheFocusedControl) {
     Control first(L"EDIT", 0, 0, 40, 20);
     Control second(L"EDIT", 0, 30, 40, 20);
+    // Typed text comes as SDL text input through the event pump, whose characters the engine's window
+    // procedure offers to the controls like any other key message.
+    std::vector<bool> taken;
+    testing_support::TextTyping typing([&taken](const PostedMessage& message) {
+        taken.push_back(RouteKey(message.message, message.wParam, message.lParam));
+    });
     EXPECT_FALSE(RouteKey(WM_KEYDOWN, 'A', 0));
-    EXPECT_FALSE(RouteText("a"));
+    EXPECT_EQ(typing.Type("a"), 1);
+    EXPECT_EQ(taken, std::vector<bool>{false}) << "no control has the focus";
     SetFocus(second.handle);
     EXPECT_TRUE(RouteKey(WM_KEYDOWN, VK_RETURN, 0));
     EXPECT_TRUE(RouteKey(WM_KEYUP, VK_RETURN, 0));
-    EXPECT_TRUE(RouteText("\xC3\xA9z"));
+    taken.clear();
+    EXPECT_EQ(typing.Type("\xC3\xA9z"), 2);
+    EXPECT_EQ(taken, (std::vector<bool>{true, true}));
     ASSERT_EQ(received.size(), 5u);
     const std::vector<std::pair<UINT, WPARAM>> expected{
         {WM_KEYDOWN, VK_RETURN}, {WM_CHAR, L'\r'}, {WM_KEYUP, VK_RETURN}, {WM_CHAR, 0xE9}, {WM_CHAR, L'z'}};

@@ -20,10 +20,10 @@ using platform::Canvas;
 
 constexpr std::uint32_t kGame = 0xFF336699; // what the game drew under the controls
 
-/// The engine window's part: colour messages go to the control named in lParam.
+/// The engine window's part: each colour message goes, as it is, to the control named in lParam.
 LRESULT ParentProcedure(HWND, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_CTLCOLOREDIT || message == WM_CTLCOLORBTN) {
-        return platform::SendMessage(reinterpret_cast<HWND>(lParam), WM_CTLCOLOREDIT, wParam, lParam);
+        return platform::SendMessage(reinterpret_cast<HWND>(lParam), message, wParam, lParam);
     }
     return 0;
 }
