@@ -10,8 +10,8 @@
 #include "engine/events/Button.h"
 #include "engine/platform/KeyTable.h"
 #include "engine/platform/controls/ChildWindows.h"
-#include "engine/platform/controls/Clipboard.h"
 #include "engine/platform/controls/ControlInput.h"
+#include "engine/platform/sdl/Clipboard.h"
 #include "tests/support/TextTyping.h"
 
 namespace {

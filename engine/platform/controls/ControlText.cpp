@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "engine/platform/Utf8.h"
+#include "engine/platform/text/FontDescription.h"
 
 namespace platform {
 
@@ -75,16 +76,11 @@ PangoLayout* ControlText::Layout(std::wstring_view text) const {
     if (layout != nullptr && laidOutText == text) return layout;
     if (layout == nullptr) {
         layout = pango_layout_new(SharedContext());
-        PangoFontDescription* const description = pango_font_description_new();
         const std::wstring& face = font.faceName.empty() ? std::wstring(kDefaultControlFace) : font.faceName;
-        pango_font_description_set_family(description, ToUtf8(face).c_str());
         const int size = font.height == 0 ? kDefaultControlTextSize : std::abs(font.height);
-        pango_font_description_set_absolute_size(description, static_cast<double>(size) * PANGO_SCALE);
-        pango_font_description_set_weight(description,
-                                          font.weight >= FW_BOLD ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-        pango_font_description_set_style(description, font.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
-        pango_layout_set_font_description(layout, description);
-        pango_font_description_free(description);
+        const FontDescriptionPtr description =
+            MakeFontDescription(face, static_cast<double>(size), font.weight >= FW_BOLD, font.italic);
+        pango_layout_set_font_description(layout, description.get());
         if (font.underline) {
             PangoAttrList* const attributes = pango_attr_list_new();
             pango_attr_list_insert(attributes, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));

@@ -1,5 +1,7 @@
 #include "engine/platform/images/ImageDecoder.h"
 
+// Decoding is SDL2_image's (itself on SDL's surfaces), which reads every format the engine promises
+// from one call; so this is the one folder besides platform/sdl that calls SDL.
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -8,15 +10,11 @@
 
 #include "engine/platform/Utf8.h"
 #include "engine/platform/images/ImageScaling.h"
+#include "engine/platform/sdl/SurfacePtr.h"
 
 namespace platform {
 
 namespace {
-struct SurfaceDeleter {
-    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
-};
-using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
-
 void FreeSurface(void* surface) { SDL_FreeSurface(static_cast<SDL_Surface*>(surface)); }
 
 // c x a / 255, rounded to nearest, without a division.

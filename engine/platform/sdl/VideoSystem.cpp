@@ -7,10 +7,6 @@
 namespace platform {
 
 namespace {
-bool IsHeadlessDriver(const char* driver) {
-    return driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
-}
-
 bool DriverWasAskedFor() {
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
     return asked != nullptr && *asked != '\0';
@@ -31,6 +27,10 @@ std::unique_ptr<VideoSystem> VideoSystem::Start(std::string& error) {
 }
 
 VideoSystem::~VideoSystem() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
+
+bool VideoSystem::IsHeadlessDriver(const char* driver) {
+    return driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
 
 bool VideoSystem::HasRealDisplay() const { return !IsHeadlessDriver(SDL_GetCurrentVideoDriver()); }
 

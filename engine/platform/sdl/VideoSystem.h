@@ -20,6 +20,9 @@ public:
 
     /// Whether the driver shows windows on a real display.
     bool HasRealDisplay() const;
+    /// Whether a video driver name (as SDL_VIDEODRIVER gives it) is one that shows nothing: "dummy"
+    /// or "offscreen". False for null. Any thread.
+    static bool IsHeadlessDriver(const char* driver);
 
 private:
     VideoSystem() = default;

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "engine/platform/MessageBox.h"
+#include "engine/platform/sdl/SurfacePtr.h"
 #include "engine/platform/sdl/VideoSystem.h"
 
 namespace platform {
@@ -65,10 +66,6 @@ void WaitForBordersOf(SDL_Window* window, int& top, int& left, int& bottom, int&
     }
     top = left = bottom = right = 0;
 }
-
-struct SurfaceDeleter {
-    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
-};
 } // namespace
 
 std::unique_ptr<Window> Window::Create(const WindowSettings& settings, std::string& error) {
@@ -122,7 +119,7 @@ void Window::SetIcon(std::span<const std::byte> icon) {
     if (icon.empty()) return;
     SDL_RWops* source = SDL_RWFromConstMem(icon.data(), static_cast<int>(icon.size()));
     if (source == nullptr) return;
-    const std::unique_ptr<SDL_Surface, SurfaceDeleter> picture(IMG_Load_RW(source, 1));
+    const SurfacePtr picture(IMG_Load_RW(source, 1));
     if (picture) SDL_SetWindowIcon(window, picture.get());
 }
 

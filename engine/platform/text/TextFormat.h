@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-struct _PangoFontDescription;
+#include "engine/platform/text/FontDescription.h"
 
 namespace platform {
 
@@ -37,15 +37,11 @@ public:
     const _PangoFontDescription* GetDescription() const { return description.get(); }
 
 private:
-    struct DescriptionDeleter {
-        void operator()(_PangoFontDescription* d) const;
-    };
-
-    TextFormat(std::wstring family, float size, _PangoFontDescription* description);
+    TextFormat(std::wstring family, float size, FontDescriptionPtr description);
 
     std::wstring family;
     float size;
-    std::unique_ptr<_PangoFontDescription, DescriptionDeleter> description;
+    FontDescriptionPtr description;
     TextAlignment textAlignment = TextAlignment::Leading;
     ParagraphAlignment paragraphAlignment = ParagraphAlignment::Near;
     std::uint64_t id;

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "engine/platform/WinTypes.h"
-#include "engine/platform/controls/Clipboard.h"
 #include "engine/platform/controls/TextMeasure.h"
+#include "engine/platform/sdl/Clipboard.h"
 
 namespace {
 

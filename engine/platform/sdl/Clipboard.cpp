@@ -1,4 +1,4 @@
-#include "engine/platform/controls/Clipboard.h"
+#include "engine/platform/sdl/Clipboard.h"
 
 #include <SDL.h>
 
