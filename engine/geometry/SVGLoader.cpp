@@ -254,111 +254,133 @@ bool SVGLoader::ReadPathData(const std::wstring& data, std::shared_ptr<platform:
 }
 
 bool SVGLoader::ReadCommand(ReadState& state, wchar_t command, bool explicitCommand) {
-    platform::GeometrySink& sink = state.sink;
-    DOUBLE2 p1, p2, p3;
-    const DOUBLE2 before = state.cursor;
     switch (command) {
     case L'M':
     case L'm':
-        // An explicit move-to starts a new subpath; the open one is filled as closed, as at the end.
-        if (state.figureOpen && explicitCommand) {
-            sink.EndFigure(platform::FigureEnd::Closed);
-            state.figureOpen = false;
-        }
-        if (!state.figureOpen) {
-            double x = 0, y = 0;
-            if (!ReadNumber(state, true, x) || !ReadNumber(state, false, y)) return false;
-            state.cursor = IsRelative(command) ? state.cursor + DOUBLE2(x, y) : DOUBLE2(x, y);
-            state.startPoint = state.cursor;
-            state.lastControl = state.cursor.ToPoint2F();
-            sink.BeginFigure(state.cursor.ToPoint2F(), platform::FigureBegin::Filled);
-            state.figureOpen = true;
-            return true;
-        }
-        [[fallthrough]];
+        return ReadMove(state, command, explicitCommand);
     case L'L':
     case L'l':
-        if (!ReadPoint(state, command, true, p1)) return false;
-        state.lastControl = p1.ToPoint2F();
-        sink.AddLine(p1.ToPoint2F());
-        return true;
+        return ReadLine(state, command);
     case L'Z':
     case L'z':
-        sink.EndFigure(platform::FigureEnd::Closed);
-        state.cursor = state.startPoint;
-        state.figureOpen = false;
+        CloseFigure(state);
         return true;
     case L'H':
     case L'h':
     case L'V':
-    case L'v': {
-        CheckFigure(state);
-        double value = 0;
-        state.SkipSpace();
-        if (!state.AtEnd() && !ReadNumberPlain(state, value)) return false;
-        const bool horizontal = command == L'H' || command == L'h';
-        double& axis = horizontal ? state.cursor.x : state.cursor.y;
-        axis = IsRelative(command) ? axis + value : value;
-        state.lastControl = state.cursor.ToPoint2F();
-        sink.AddLine(state.cursor.ToPoint2F());
-        return true;
-    }
+    case L'v':
+        return ReadAxisLine(state, command);
     case L'C':
     case L'c':
-        if (!ReadPoint(state, command, false, p1) || !ReadPoint(state, command, false, p2) ||
-            !ReadPoint(state, command, true, p3)) {
-            return false;
-        }
-        state.lastControl = p2.ToPoint2F();
-        sink.AddBezier({p1.ToPoint2F(), p2.ToPoint2F(), p3.ToPoint2F()});
-        return true;
     case L'S':
-    case L's': {
-        if (!ReadPoint(state, command, false, p2) || !ReadPoint(state, command, true, p3)) return false;
-        const platform::Point2F first = Reflect(before, state.lastControl);
-        state.lastControl = p2.ToPoint2F();
-        sink.AddBezier({first, p2.ToPoint2F(), p3.ToPoint2F()});
-        return true;
-    }
+    case L's':
+        return ReadCubic(state, command);
     case L'Q':
     case L'q':
-        if (!ReadPoint(state, command, false, p1) || !ReadPoint(state, command, true, p2)) return false;
-        state.lastControl = p2.ToPoint2F();
-        state.lastQuadraticControl = p1.ToPoint2F();
-        sink.AddQuadraticBezier({p1.ToPoint2F(), p2.ToPoint2F()});
-        return true;
     case L'T':
-    case L't': {
-        if (!ReadPoint(state, command, true, p2)) return false;
-        const bool afterQuadratic = std::wstring_view(L"QqTt").find(state.previous) != std::wstring_view::npos;
-        const platform::Point2F control =
-            Reflect(before, afterQuadratic ? state.lastQuadraticControl : before.ToPoint2F());
-        state.lastControl = p2.ToPoint2F();
-        state.lastQuadraticControl = control;
-        sink.AddQuadraticBezier({control, p2.ToPoint2F()});
-        return true;
-    }
+    case L't':
+        return ReadQuadratic(state, command);
     case L'A':
-    case L'a': {
-        GameEngine::Instance()->DebugOutput("WARNING: SVG Arcs not supported yet\n");
-        double rx = 0, ry = 0, angle = 0;
-        int large = 0, sweep = 0;
-        if (!ReadNumber(state, true, rx) || !ReadNumber(state, true, ry) || !ReadNumber(state, true, angle) ||
-            !ReadFlag(state, large) || !ReadFlag(state, sweep) || !ReadPoint(state, command, true, p1)) {
-            return false;
-        }
-        state.lastControl = p1.ToPoint2F();
-        sink.AddArc({p1.ToPoint2F(),
-                     {static_cast<float>(rx), static_cast<float>(ry)},
-                     static_cast<float>(angle),
-                     sweep != 0 ? platform::SweepDirection::Clockwise : platform::SweepDirection::CounterClockwise,
-                     large != 0 ? platform::ArcSize::Large : platform::ArcSize::Small});
-        return true;
-    }
+    case L'a':
+        return ReadArc(state, command);
     default:
         Report(String(command) + " is not a supported SVG command");
         return false;
     }
+}
+
+bool SVGLoader::ReadMove(ReadState& state, wchar_t command, bool explicitCommand) {
+    // An explicit move-to starts a new subpath; the open one is filled as closed, as at the end.
+    if (state.figureOpen && explicitCommand) {
+        state.sink.EndFigure(platform::FigureEnd::Closed);
+        state.figureOpen = false;
+    }
+    // Coordinates repeated after the first pair of an open figure are line-tos.
+    if (state.figureOpen) return ReadLine(state, command);
+    double x = 0, y = 0;
+    if (!ReadNumber(state, true, x) || !ReadNumber(state, false, y)) return false;
+    state.cursor = IsRelative(command) ? state.cursor + DOUBLE2(x, y) : DOUBLE2(x, y);
+    state.startPoint = state.cursor;
+    state.lastControl = state.cursor.ToPoint2F();
+    state.sink.BeginFigure(state.cursor.ToPoint2F(), platform::FigureBegin::Filled);
+    state.figureOpen = true;
+    return true;
+}
+
+bool SVGLoader::ReadLine(ReadState& state, wchar_t command) {
+    DOUBLE2 end;
+    if (!ReadPoint(state, command, true, end)) return false;
+    state.lastControl = end.ToPoint2F();
+    state.sink.AddLine(end.ToPoint2F());
+    return true;
+}
+
+void SVGLoader::CloseFigure(ReadState& state) {
+    state.sink.EndFigure(platform::FigureEnd::Closed);
+    state.cursor = state.startPoint;
+    state.figureOpen = false;
+}
+
+bool SVGLoader::ReadAxisLine(ReadState& state, wchar_t command) {
+    CheckFigure(state);
+    double value = 0;
+    state.SkipSpace();
+    if (!state.AtEnd() && !ReadNumberPlain(state, value)) return false;
+    const bool horizontal = command == L'H' || command == L'h';
+    double& axis = horizontal ? state.cursor.x : state.cursor.y;
+    axis = IsRelative(command) ? axis + value : value;
+    state.lastControl = state.cursor.ToPoint2F();
+    state.sink.AddLine(state.cursor.ToPoint2F());
+    return true;
+}
+
+bool SVGLoader::ReadCubic(ReadState& state, wchar_t command) {
+    const DOUBLE2 before = state.cursor;
+    const bool smooth = command == L'S' || command == L's';
+    DOUBLE2 p1, p2, p3;
+    if (!smooth && !ReadPoint(state, command, false, p1)) return false;
+    if (!ReadPoint(state, command, false, p2) || !ReadPoint(state, command, true, p3)) return false;
+    // The smooth form reflects the previous control point about the start.
+    const platform::Point2F first = smooth ? Reflect(before, state.lastControl) : p1.ToPoint2F();
+    state.lastControl = p2.ToPoint2F();
+    state.sink.AddBezier({first, p2.ToPoint2F(), p3.ToPoint2F()});
+    return true;
+}
+
+bool SVGLoader::ReadQuadratic(ReadState& state, wchar_t command) {
+    const DOUBLE2 before = state.cursor;
+    const bool smooth = command == L'T' || command == L't';
+    DOUBLE2 p1, p2;
+    if (!smooth && !ReadPoint(state, command, false, p1)) return false;
+    if (!ReadPoint(state, command, true, p2)) return false;
+    platform::Point2F control = p1.ToPoint2F();
+    if (smooth) {
+        // The smooth form reflects the previous quadratic control point, or none after another command.
+        const bool afterQuadratic = std::wstring_view(L"QqTt").find(state.previous) != std::wstring_view::npos;
+        control = Reflect(before, afterQuadratic ? state.lastQuadraticControl : before.ToPoint2F());
+    }
+    state.lastControl = p2.ToPoint2F();
+    state.lastQuadraticControl = control;
+    state.sink.AddQuadraticBezier({control, p2.ToPoint2F()});
+    return true;
+}
+
+bool SVGLoader::ReadArc(ReadState& state, wchar_t command) {
+    GameEngine::Instance()->DebugOutput("WARNING: SVG Arcs not supported yet\n");
+    double rx = 0, ry = 0, angle = 0;
+    int large = 0, sweep = 0;
+    DOUBLE2 end;
+    if (!ReadNumber(state, true, rx) || !ReadNumber(state, true, ry) || !ReadNumber(state, true, angle) ||
+        !ReadFlag(state, large) || !ReadFlag(state, sweep) || !ReadPoint(state, command, true, end)) {
+        return false;
+    }
+    state.lastControl = end.ToPoint2F();
+    state.sink.AddArc({end.ToPoint2F(),
+                       {static_cast<float>(rx), static_cast<float>(ry)},
+                       static_cast<float>(angle),
+                       sweep != 0 ? platform::SweepDirection::Clockwise : platform::SweepDirection::CounterClockwise,
+                       large != 0 ? platform::ArcSize::Large : platform::ArcSize::Small});
+    return true;
 }
 
 bool SVGLoader::CheckFigure(const ReadState& state) {

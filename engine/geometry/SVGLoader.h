@@ -41,7 +41,15 @@ public:
 private:
     struct ReadState;
 
+    // One reader per command family; each reads its numbers and feeds the sink.
     bool ReadCommand(ReadState& state, wchar_t command, bool explicitCommand);
+    bool ReadMove(ReadState& state, wchar_t command, bool explicitCommand);
+    bool ReadLine(ReadState& state, wchar_t command);
+    void CloseFigure(ReadState& state);
+    bool ReadAxisLine(ReadState& state, wchar_t command);
+    bool ReadCubic(ReadState& state, wchar_t command);
+    bool ReadQuadratic(ReadState& state, wchar_t command);
+    bool ReadArc(ReadState& state, wchar_t command);
     bool ReadPoint(ReadState& state, wchar_t command, bool update, DOUBLE2& point);
     bool ReadNumber(ReadState& state, bool required, double& value);
     bool ReadNumberPlain(ReadState& state, double& value);
