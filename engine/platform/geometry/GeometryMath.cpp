@@ -1,19 +1,8 @@
 #include "engine/platform/geometry/GeometryMath.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace platform {
-
-double Affine::MaxStretch() const {
-    // The largest singular value of the linear part.
-    const double a = m11 * m11 + m12 * m12;
-    const double b = m11 * m21 + m12 * m22;
-    const double c = m21 * m21 + m22 * m22;
-    const double half = (a + c) / 2.0;
-    const double root = std::sqrt(std::max(0.0, half * half - (a * c - b * b)));
-    return std::sqrt(half + root);
-}
 
 void Box::Include(Vec2 p) {
     if (Empty()) {

@@ -30,8 +30,6 @@ struct Affine {
 
     constexpr Vec2 Apply(Vec2 p) const { return {p.x * m11 + p.y * m21 + dx, p.x * m12 + p.y * m22 + dy}; }
     constexpr Vec2 ApplyVector(Vec2 v) const { return {v.x * m11 + v.y * m21, v.x * m12 + v.y * m22}; }
-    // Uniform scale bound: no vector grows by more than this factor.
-    double MaxStretch() const;
 
     static constexpr Affine From(const Matrix3x2F& m) { return {m._11, m._12, m._21, m._22, m._31, m._32}; }
 };

@@ -14,8 +14,6 @@ std::unique_ptr<GeometrySink> PathGeometry::Open() {
     return std::make_unique<PathGeometrySink>(shared_from_this());
 }
 
-std::size_t PathGeometry::GetFigureCount() const { return data->figures.size(); }
-
 std::size_t PathGeometry::GetSegmentCount() const {
     std::size_t count = 0;
     for (const Figure& f : data->figures) count += f.segments.size();

@@ -21,8 +21,7 @@ public:
     // described exactly once.
     std::unique_ptr<GeometrySink> Open();
     bool IsComplete() const override { return closed.load(); }
-    // Number of figures and segments described (arcs and curves count once per cubic piece).
-    std::size_t GetFigureCount() const;
+    // Number of segments described (arcs and curves count once per cubic piece).
     std::size_t GetSegmentCount() const;
 
 protected:

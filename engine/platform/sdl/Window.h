@@ -69,9 +69,12 @@ public:
     POINT GetBorderSize() const;
     /// Adds or removes the caption and border; the client size is kept.
     void SetBordered(bool bordered);
+    /// Whether the caption and border are on. The engine only sets them; the window's tests read them
+    /// back here, as a window manager's frame is not visible to SDL's dummy driver.
     bool IsBordered() const;
 
-    /// Whether the primary display lists a mode of exactly width x height pixels.
+    /// Whether the primary display lists a mode of exactly width x height pixels. EnterFullScreen makes
+    /// the same search; this one lets the tests check the display's modes apart from a switch.
     static bool HasDisplayMode(int width, int height);
     /// Switches the display to the width x height mode and the window to full screen. Returns false,
     /// with nothing changed, when no such mode exists or SDL refuses it.
@@ -81,7 +84,8 @@ public:
 
     /// Shows or hides the mouse cursor over the window.
     static void ShowCursor(bool shown);
-    /// Whether the cursor is shown.
+    /// Whether the cursor is shown. The engine keeps its own display count and only sets the cursor;
+    /// its tests read SDL's state back here to see that the count reached it.
     static bool IsCursorShown();
 
 private:
