@@ -1,6 +1,19 @@
 # Warnings and sanitizers shared by every target of the project.
+option(ZUMVO_EXTRA_WARNINGS "Also warn about shadowing, casts, non-virtual destructors and the like" OFF)
+
+# The stricter set: names that hide others, polymorphic classes without virtual destructors, casts
+# that lose alignment, hidden overloads, unused entities, floats silently made doubles, unchecked
+# format strings and unmarked switch fall-throughs. -Wnull-dereference is left out: GCC 12 reports
+# paths inside the standard library's inlined stream and string code that cannot be taken.
+set(ZUMVO_EXTRA_WARNING_FLAGS
+  -Wshadow -Wnon-virtual-dtor -Wcast-align -Wunused -Woverloaded-virtual -Wdouble-promotion -Wformat=2
+  -Wimplicit-fallthrough)
+
 function(zumvo_set_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(ZUMVO_EXTRA_WARNINGS)
+    target_compile_options(${target} PRIVATE ${ZUMVO_EXTRA_WARNING_FLAGS})
+  endif()
   if(ZUMVO_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()

@@ -103,7 +103,7 @@ struct LoopFigures {
 /// timer notifications, then reports into `figures` (the engine deletes the game when it ends).
 class TimedLoopGame : public AbstractGame {
 public:
-    explicit TimedLoopGame(LoopFigures& figures) : figures(figures) {}
+    explicit TimedLoopGame(LoopFigures& out) : figures(out) {}
 
     void GameConfigure(HINSTANCE instance) override {
         AbstractGame::GameConfigure(instance);

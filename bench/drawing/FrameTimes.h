@@ -18,7 +18,7 @@ inline double ProcessCpuMilliseconds() {
 
 class FrameTimes {
 public:
-    explicit FrameTimes(benchmark::State& state) : state(state) {
+    explicit FrameTimes(benchmark::State& benchmarkState) : state(benchmarkState) {
         times.reserve(static_cast<std::size_t>(state.max_iterations));
     }
     ~FrameTimes() {

@@ -124,8 +124,8 @@ void BM_UnionClipperDirect(benchmark::State& state) {
     auto toPath = [](const std::vector<DOUBLE2>& points) {
         ClipperLib::Path path;
         for (const DOUBLE2& p : points) {
-            path.push_back(
-                {std::llround(static_cast<float>(p.x) * 1024.0), std::llround(static_cast<float>(p.y) * 1024.0)});
+            path.push_back({std::llround(static_cast<double>(static_cast<float>(p.x)) * 1024.0),
+                            std::llround(static_cast<double>(static_cast<float>(p.y)) * 1024.0)});
         }
         return path;
     };

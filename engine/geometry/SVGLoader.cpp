@@ -103,7 +103,7 @@ platform::Point2F Reflect(DOUBLE2 about, platform::Point2F control) {
 } // namespace
 
 struct SVGLoader::ReadState {
-    ReadState(const std::wstring& data, platform::GeometrySink& sink) : data(data), sink(sink) {}
+    ReadState(const std::wstring& pathData, platform::GeometrySink& target) : data(pathData), sink(target) {}
 
     const std::wstring& data;
     platform::GeometrySink& sink;

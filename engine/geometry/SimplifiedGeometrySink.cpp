@@ -9,9 +9,9 @@ DOUBLE2 Midpoint(DOUBLE2 a, DOUBLE2 b) { return a + (b - a) * 0.5; }
 
 } // namespace
 
-SimplifiedGeometrySink::SimplifiedGeometrySink(platform::GeometrySink* target, std::vector<DOUBLE2>* lines,
-                                               std::vector<DOUBLE2>* curves, double tolerance)
-    : target(target), lines(lines), curves(curves), tolerance(tolerance) {}
+SimplifiedGeometrySink::SimplifiedGeometrySink(platform::GeometrySink* targetSink, std::vector<DOUBLE2>* linePoints,
+                                               std::vector<DOUBLE2>* curvePoints, double flatness)
+    : target(targetSink), lines(linePoints), curves(curvePoints), tolerance(flatness) {}
 
 SimplifiedGeometrySink::~SimplifiedGeometrySink() = default;
 

@@ -13,16 +13,16 @@ namespace {
 std::wstring_view View(const String& text) { return {text.ToWideText(), static_cast<std::size_t>(text.GetLength())}; }
 } // namespace
 
-Bitmap::Bitmap(String fileName) : fileName(fileName) {
-    if (!LoadFileImage(this->fileName, 0, 0, formatConverter) || !CreateBitmapFromImage()) {
-        GameEngine::Instance()->ShowMessage(String("IMAGE LOADING ERROR File ") + this->fileName);
+Bitmap::Bitmap(String file) : fileName(file) {
+    if (!LoadFileImage(fileName, 0, 0, formatConverter) || !CreateBitmapFromImage()) {
+        GameEngine::Instance()->ShowMessage(String("IMAGE LOADING ERROR File ") + fileName);
         std::exit(-1);
     }
 }
 
-Bitmap::Bitmap(int resourceId) : fileName(L""), resourceId(resourceId) {
-    if (!LoadResourceImage(resourceId, String("IMAGE"), formatConverter) || !CreateBitmapFromImage()) {
-        GameEngine::Instance()->ShowMessage(String("RESOURCE IMAGE LOADING ERROR File. ID: ") + resourceId);
+Bitmap::Bitmap(int id) : fileName(L""), resourceId(id) {
+    if (!LoadResourceImage(id, String("IMAGE"), formatConverter) || !CreateBitmapFromImage()) {
+        GameEngine::Instance()->ShowMessage(String("RESOURCE IMAGE LOADING ERROR File. ID: ") + id);
     }
 }
 
@@ -40,7 +40,7 @@ int Bitmap::GetHeight() const { return d2dBitmap ? d2dBitmap->height : 0; }
 
 double Bitmap::GetOpacity() const { return opacity; }
 
-void Bitmap::SetOpacity(double opacity) { this->opacity = opacity; }
+void Bitmap::SetOpacity(double value) { opacity = value; }
 
 const platform::ImagePixels* Bitmap::GetD2DBitmap() const { return d2dBitmap.get(); }
 

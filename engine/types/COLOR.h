@@ -6,8 +6,8 @@
 struct COLOR {
     /// Opaque white.
     constexpr COLOR() = default;
-    constexpr COLOR(unsigned char red, unsigned char green, unsigned char blue, unsigned char alpha)
-        : red(red), green(green), blue(blue), alpha(alpha) {}
+    constexpr COLOR(unsigned char r, unsigned char g, unsigned char b, unsigned char a)
+        : red(r), green(g), blue(b), alpha(a) {}
 
     unsigned char red = 255;
     unsigned char green = 255;

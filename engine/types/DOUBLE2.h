@@ -10,7 +10,7 @@
 struct DOUBLE2 {
     /// (0, 0).
     constexpr DOUBLE2() = default;
-    constexpr DOUBLE2(double x, double y) : x(x), y(y) {}
+    constexpr DOUBLE2(double newX, double newY) : x(newX), y(newY) {}
     /// The float point widened to doubles.
     DOUBLE2(const platform::Point2F& point);
 

@@ -9,7 +9,7 @@ MATRIX3X2::MATRIX3X2(const platform::Matrix3x2F& matrix)
 MATRIX3X2::MATRIX3X2(double dirXx, double dirXy, double dirYx, double dirYy, double origX, double origY)
     : dirX(dirXx, dirXy), dirY(dirYx, dirYy), orig(origX, origY) {}
 
-MATRIX3X2::MATRIX3X2(DOUBLE2 dirX, DOUBLE2 dirY, DOUBLE2 orig) : dirX(dirX), dirY(dirY), orig(orig) {}
+MATRIX3X2::MATRIX3X2(DOUBLE2 xAxis, DOUBLE2 yAxis, DOUBLE2 origin) : dirX(xAxis), dirY(yAxis), orig(origin) {}
 
 bool MATRIX3X2::operator==(const MATRIX3X2& other) const {
     return dirX == other.dirX && dirY == other.dirY && orig == other.orig;

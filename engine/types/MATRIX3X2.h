@@ -13,7 +13,7 @@ struct MATRIX3X2 {
     /// dirX = (_11, _12), dirY = (_21, _22), orig = (_31, _32), widened.
     MATRIX3X2(const platform::Matrix3x2F& matrix);
     MATRIX3X2(double dirXx, double dirXy, double dirYx, double dirYy, double origX, double origY);
-    MATRIX3X2(DOUBLE2 dirX, DOUBLE2 dirY, DOUBLE2 orig);
+    MATRIX3X2(DOUBLE2 xAxis, DOUBLE2 yAxis, DOUBLE2 origin);
 
     MATRIX3X2& operator=(const MATRIX3X2& other) = default;
 

@@ -5,8 +5,8 @@
 struct RECT2 {
     /// All four edges 0.
     constexpr RECT2() = default;
-    constexpr RECT2(double left, double top, double right, double bottom)
-        : left(left), top(top), right(right), bottom(bottom) {}
+    constexpr RECT2(double leftEdge, double topEdge, double rightEdge, double bottomEdge)
+        : left(leftEdge), top(topEdge), right(rightEdge), bottom(bottomEdge) {}
 
     double left = 0;
     double top = 0;

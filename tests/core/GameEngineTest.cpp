@@ -134,8 +134,8 @@ TEST_F(GameEngineKeyboard, AKeyHeldBeforeItIsWatchedIsSeenWithoutAnotherKeyGoing
 
 class DestructionProbe : public AbstractGame {
 public:
-    explicit DestructionProbe(std::atomic<int>& strokes, bool& threadEndedFirst)
-        : strokes(strokes), threadEndedFirst(threadEndedFirst) {}
+    explicit DestructionProbe(std::atomic<int>& strokeCount, bool& endedFirst)
+        : strokes(strokeCount), threadEndedFirst(endedFirst) {}
     ~DestructionProbe() override {
         threadEndedFirst = !GameEngineTestAccess::KeyboardThreadJoinable(*GameEngine::Instance()) &&
                            !GameEngineTestAccess::KeyboardRunning(*GameEngine::Instance());

@@ -41,7 +41,7 @@ public:
     void ReadAvailable();
 
 private:
-    Process(pid_t id, int outputFd) : id(id), outputFd(outputFd) {}
+    Process(pid_t processId, int pipeFd) : id(processId), outputFd(pipeFd) {}
     bool ReadFor(std::chrono::milliseconds limit);
     void End();
 

@@ -51,7 +51,7 @@ std::string Position() {
 
 class RecorderGame : public AbstractGame {
 public:
-    explicit RecorderGame(Options options) : options(std::move(options)) {}
+    explicit RecorderGame(Options chosen) : options(std::move(chosen)) {}
 
     void GameConfigure(HINSTANCE instance) override {
         AbstractGame::GameConfigure(instance);

@@ -13,7 +13,7 @@ public:
 
 class Recorder : public Callable {
 public:
-    Recorder(std::string name, std::string& log) : name(std::move(name)), log(log) {}
+    Recorder(std::string label, std::string& out) : name(std::move(label)), log(out) {}
     void HandleAction(Caller* caller) override {
         log += name;
         lastCaller = caller;
@@ -59,7 +59,7 @@ TEST(Caller, ABaseCallableIgnoresNotificationsAndTheTypesKeepTheirValues) {
 // A listener that changes the list while it is being notified.
 class Rewirer : public Callable {
 public:
-    Rewirer(Caller& source, Callable* add, Callable* remove) : source(source), add(add), remove(remove) {}
+    Rewirer(Caller& caller, Callable* added, Callable* removed) : source(caller), add(added), remove(removed) {}
     void HandleAction(Caller*) override {
         ++calls;
         if (add) source.AddListener(add);
@@ -97,7 +97,7 @@ namespace {
 // A listener that destroys the source that notifies it.
 class Destroyer : public Callable {
 public:
-    explicit Destroyer(Caller*& source) : source(source) {}
+    explicit Destroyer(Caller*& owned) : source(owned) {}
     void HandleAction(Caller*) override {
         delete source;
         source = nullptr;

@@ -22,7 +22,7 @@ struct Outcome {
 
 class SoundGame : public AbstractGame, public Callable {
 public:
-    explicit SoundGame(Outcome& outcome) : outcome(outcome) {}
+    explicit SoundGame(Outcome& result) : outcome(result) {}
 
     void GameConfigure(HINSTANCE instance) override {
         AbstractGame::GameConfigure(instance);

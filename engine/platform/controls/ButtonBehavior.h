@@ -9,7 +9,7 @@ namespace platform {
 /// it. Main thread.
 class ButtonBehavior {
 public:
-    explicit ButtonBehavior(std::wstring text = {}) : text(std::move(text)) {}
+    explicit ButtonBehavior(std::wstring label = {}) : text(std::move(label)) {}
 
     const std::wstring& GetText() const { return text; }
     void SetText(std::wstring newText) { text = std::move(newText); }

@@ -16,9 +16,10 @@ enum class ChildClass { Button, Edit };
 
 /// A control's window state; the behaviour of its class lives in `button` or `edit`. Main thread.
 struct ChildWindow {
-    ChildWindow(HWND handle, ChildClass kind, const std::wstring& text, DWORD style, HWND parent)
-        : handle(handle), kind(kind), style(style), parent(parent), button(kind == ChildClass::Button ? text : L"") {
-        if (kind == ChildClass::Edit) edit = std::make_unique<EditBehavior>(text, layout);
+    ChildWindow(HWND id, ChildClass childClass, const std::wstring& text, DWORD windowStyle, HWND owner)
+        : handle(id), kind(childClass), style(windowStyle), parent(owner),
+          button(childClass == ChildClass::Button ? text : L"") {
+        if (childClass == ChildClass::Edit) edit = std::make_unique<EditBehavior>(text, layout);
     }
 
     const std::wstring& Text() const { return edit ? edit->GetText() : button.GetText(); }

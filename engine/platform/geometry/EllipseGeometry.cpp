@@ -4,7 +4,7 @@
 
 namespace platform {
 
-EllipseGeometry::EllipseGeometry(EllipseF ellipse) : ellipse(ellipse) {}
+EllipseGeometry::EllipseGeometry(EllipseF shape) : ellipse(shape) {}
 
 FigureSet EllipseGeometry::BuildFigures() const {
     FigureSet set;

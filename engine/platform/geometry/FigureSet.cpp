@@ -57,7 +57,7 @@ void FlattenFigure(const Figure& figure, double tolerance, std::vector<Vec2>& ou
 
 class Batcher {
 public:
-    explicit Batcher(SimplifiedSink& sink) : sink(sink) {}
+    explicit Batcher(SimplifiedSink& target) : sink(target) {}
     void Line(Vec2 end) {
         FlushBeziers();
         lines.push_back(ToPoint2F(end));

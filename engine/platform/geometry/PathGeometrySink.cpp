@@ -4,7 +4,7 @@
 
 namespace platform {
 
-PathGeometrySink::PathGeometrySink(std::shared_ptr<PathGeometry> path) : path(std::move(path)) {}
+PathGeometrySink::PathGeometrySink(std::shared_ptr<PathGeometry> target) : path(std::move(target)) {}
 
 PathGeometrySink::~PathGeometrySink() = default;
 

@@ -4,7 +4,7 @@
 
 namespace platform {
 
-RectangleGeometry::RectangleGeometry(RectF rect) : rect(rect) {}
+RectangleGeometry::RectangleGeometry(RectF shape) : rect(shape) {}
 
 FigureSet RectangleGeometry::BuildFigures() const {
     const double l = rect.left, t = rect.top, r = rect.right, b = rect.bottom;

@@ -4,8 +4,8 @@
 
 namespace platform {
 
-TransformedGeometry::TransformedGeometry(std::shared_ptr<const Geometry> source, Matrix3x2F matrix)
-    : source(std::move(source)), matrix(matrix) {}
+TransformedGeometry::TransformedGeometry(std::shared_ptr<const Geometry> original, Matrix3x2F transform)
+    : source(std::move(original)), matrix(transform) {}
 
 FigureSet TransformedGeometry::BuildFigures() const {
     if (!source) return {};

@@ -2,7 +2,7 @@
 
 namespace platform {
 
-ResourceRegistration::ResourceRegistration(std::span<const EmbeddedResource> table) : table(table) {
+ResourceRegistration::ResourceRegistration(std::span<const EmbeddedResource> resources) : table(resources) {
     RegisterResources(table);
 }
 

@@ -25,8 +25,8 @@ std::unique_ptr<TextFormat> TextFormat::Create(const std::wstring& family, float
     return std::unique_ptr<TextFormat>(new TextFormat(family, size, std::move(description)));
 }
 
-TextFormat::TextFormat(std::wstring family, float size, FontDescriptionPtr description)
-    : family(std::move(family)), size(size), description(std::move(description)), id(NextId()) {}
+TextFormat::TextFormat(std::wstring familyName, float pixelSize, FontDescriptionPtr pango)
+    : family(std::move(familyName)), size(pixelSize), description(std::move(pango)), id(NextId()) {}
 
 TextFormat::~TextFormat() = default;
 

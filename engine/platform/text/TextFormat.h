@@ -37,7 +37,7 @@ public:
     const _PangoFontDescription* GetDescription() const { return description.get(); }
 
 private:
-    TextFormat(std::wstring family, float size, FontDescriptionPtr description);
+    TextFormat(std::wstring familyName, float pixelSize, FontDescriptionPtr pango);
 
     std::wstring family;
     float size;

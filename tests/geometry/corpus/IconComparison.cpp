@@ -38,7 +38,7 @@ std::string Quoted(const std::filesystem::path& path) { return "'" + path.string
 
 } // namespace
 
-IconComparison::IconComparison(std::filesystem::path workDir) : workDir(std::move(workDir)) {
+IconComparison::IconComparison(std::filesystem::path folder) : workDir(std::move(folder)) {
     std::filesystem::create_directories(this->workDir);
 }
 

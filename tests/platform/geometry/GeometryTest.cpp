@@ -30,7 +30,7 @@ double CombinedArea(const Geometry& a, const Geometry& b, CombineMode mode) {
 
 // Flattening at the finest tolerance keeps the polygon within 0.01 of the curve all along the boundary.
 double AreaSlack(const RectF& bounds) {
-    return 0.02 * 2.0 * ((bounds.right - bounds.left) + (bounds.bottom - bounds.top)) + 1e-3;
+    return 0.02 * 2.0 * static_cast<double>((bounds.right - bounds.left) + (bounds.bottom - bounds.top)) + 1e-3;
 }
 
 TEST(GeometryCases, AreasBoundsAndPointsMatchExactValues) {

@@ -77,7 +77,7 @@ TEST(PathGeometry, QuadraticBecomesTheSameCurveAsACubic) {
     ASSERT_EQ(out.figures[0].bezierCount, 1);
     // Samples of the recorded cubic lie on the quadratic (x, y) = (20t, 40t(1 - t)).
     for (const auto& p : out.figures[0].points) {
-        const double t = p.x / 20.0;
+        const double t = static_cast<double>(p.x) / 20.0;
         EXPECT_NEAR(p.y, 40.0 * t * (1.0 - t), 1e-4);
     }
 }

@@ -48,12 +48,14 @@ public:
         for (std::size_t i = 0; i < count; ++i) {
             const platform::Point2F p0 = figures.back().points.back();
             const auto& b = beziers[i];
+            const double xs[4] = {p0.x, b.point1.x, b.point2.x, b.point3.x};
+            const double ys[4] = {p0.y, b.point1.y, b.point2.y, b.point3.y};
             for (int k = 1; k <= kSamples; ++k) {
                 const double t = static_cast<double>(k) / kSamples, s = 1.0 - t;
                 const double w0 = s * s * s, w1 = 3 * s * s * t, w2 = 3 * s * t * t, w3 = t * t * t;
                 figures.back().points.push_back(
-                    {static_cast<float>(w0 * p0.x + w1 * b.point1.x + w2 * b.point2.x + w3 * b.point3.x),
-                     static_cast<float>(w0 * p0.y + w1 * b.point1.y + w2 * b.point2.y + w3 * b.point3.y)});
+                    {static_cast<float>(w0 * xs[0] + w1 * xs[1] + w2 * xs[2] + w3 * xs[3]),
+                     static_cast<float>(w0 * ys[0] + w1 * ys[1] + w2 * ys[2] + w3 * ys[3])});
             }
         }
         figures.back().bezierCount += static_cast<int>(count);
@@ -81,7 +83,8 @@ public:
         for (std::size_t i = 0; i < pts.size(); ++i) {
             const auto& a = pts[i];
             const auto& b = pts[(i + 1) % pts.size()];
-            sum += static_cast<double>(a.x) * b.y - static_cast<double>(b.x) * a.y;
+            sum += static_cast<double>(a.x) * static_cast<double>(b.y) -
+                   static_cast<double>(b.x) * static_cast<double>(a.y);
         }
         return sum / 2.0;
     }

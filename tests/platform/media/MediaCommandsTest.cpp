@@ -302,7 +302,7 @@ private:
         const auto* values = reinterpret_cast<const float*>(map.data);
         const std::size_t count = map.size / sizeof(float);
         double sum = 0;
-        for (std::size_t i = 0; i < count; ++i) sum += static_cast<double>(values[i]) * values[i];
+        for (std::size_t i = 0; i < count; ++i) sum += static_cast<double>(values[i]) * static_cast<double>(values[i]);
         gst_buffer_unmap(buffer, &map);
         std::lock_guard lock(meter->mutex);
         meter->sumOfSquares += sum;
