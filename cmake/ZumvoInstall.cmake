@@ -9,28 +9,12 @@ install(TARGETS zumvo_engine zumvo_embed_resources EXPORT ZumvoTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
         RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
-# The public API: the game-facing folders, and the few platform headers they (or a game) include.
-# Nothing of these reaches a library header; the rest of engine/platform stays private.
-file(GLOB ZUMVO_PUBLIC_HEADERS CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}
-  ${PROJECT_SOURCE_DIR}/engine/core/*.h ${PROJECT_SOURCE_DIR}/engine/types/*.h
-  ${PROJECT_SOURCE_DIR}/engine/drawing/*.h ${PROJECT_SOURCE_DIR}/engine/geometry/*.h
-  ${PROJECT_SOURCE_DIR}/engine/events/*.h ${PROJECT_SOURCE_DIR}/engine/media/*.h)
-list(APPEND ZUMVO_PUBLIC_HEADERS
-  engine/platform/WinTypes.h
-  engine/platform/FloatTypes.h
-  engine/platform/ProgramInstance.h
-  engine/platform/controls/ChildWindowOperations.h
-  engine/platform/controls/ControlTypes.h
-  engine/platform/geometry/GeometryTypes.h
-  engine/platform/geometry/SimplifiedSink.h
-  engine/platform/resources/Resources.h
-  engine/platform/resources/ResourceRegistration.h)
 foreach(header IN LISTS ZUMVO_PUBLIC_HEADERS)
   get_filename_component(folder ${header} DIRECTORY)
   install(FILES ${PROJECT_SOURCE_DIR}/${header} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/zumvo/${folder})
 endforeach()
 # One header for the whole API, at the top of the include folder: #include "GameEngine.h".
-install(FILES ${PROJECT_SOURCE_DIR}/engine/GameEngine.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/zumvo)
+install(FILES ${PROJECT_SOURCE_DIR}/${ZUMVO_UMBRELLA_HEADER} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/zumvo)
 
 install(EXPORT ZumvoTargets NAMESPACE zumvo:: DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/Zumvo)
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/ZumvoConfig.cmake.in

@@ -27,11 +27,17 @@ public:
     /// The wrapped format (still owned by the font); null only when made from a null format.
     platform::TextFormat* GetTextFormat() const { return textFormat.get(); }
 
+    /// Text starts at the box's left edge.
     void AlignLeft();
+    /// Text ends at the box's right edge.
     void AlignRight();
+    /// Text is centred between the box's left and right.
     void CenterHorizontally();
+    /// Text starts at the box's top.
     void AlignTop();
+    /// Text ends at the box's bottom.
     void AlignBottom();
+    /// Text is centred between the box's top and bottom.
     void CenterVertically();
 
 private:
