@@ -205,7 +205,7 @@ public:
     void SetColor(COLOR color);
     /// The brush colour; exactly the bytes last given to SetColor (opaque black at first).
     COLOR GetColor() const;
-    /// Smooth edges (on, the default) or aliased ones; applies at once.
+    /// Smooth edges (on) or aliased ones (off, the default); applies at once.
     void EnableAntialiasing(bool on);
     /// Stores the matrix and applies it to the render target at once (it is the identity again at the
     /// start of every pass).
