@@ -125,7 +125,9 @@ public:
     void FocusPreviousControl(HWND control);
 
     // Diagnostics.
-    /// A warning box captioned with the title ("No Title", kept from then on, while it is empty).
+    /// A warning box captioned with the title ("No Title", kept from then on, while it is empty). The
+    /// message also goes to standard error; with ZUMVO_MESSAGES=stderr, or without a display, only
+    /// there, and the call returns at once as after OK.
     void ShowMessage(String text);
     /// The value in decimal, as ShowMessage(String).
     void ShowMessage(int value);
