@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "engine/core/GameEngine.h"
@@ -25,6 +26,8 @@ struct ExitCase {
     std::function<void()> fail;
     const char* stderrPattern;
 };
+
+void PrintTo(const ExitCase& c, std::ostream* out) { *out << c.name; }
 
 class ExitCauses : public ::testing::TestWithParam<ExitCase> {};
 
@@ -80,6 +83,8 @@ struct NoticeCase {
     std::function<void()> act;
     const char* expected; // a line on standard error; empty: nothing at all
 };
+
+void PrintTo(const NoticeCase& c, std::ostream* out) { *out << c.name; }
 
 class Notices : public ::testing::TestWithParam<NoticeCase> {};
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,8 @@ struct Case {
     std::vector<Step> steps;
     std::string expected; // everything written, the log's end included
 };
+
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 
 class MessageLogCases : public ::testing::TestWithParam<Case> {};
 
