@@ -1,7 +1,5 @@
 #include "engine/platform/MessageBox.h"
 
-#include <SDL.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +7,7 @@
 
 #include "engine/platform/MessageLog.h"
 #include "engine/platform/Utf8.h"
+#include "engine/platform/sdl/SystemMessageBox.h"
 
 namespace platform {
 
@@ -21,16 +20,7 @@ MessageHandler& Handler() {
     static MessageHandler handler;
     return handler;
 }
-SDL_Window* owner = nullptr;
 thread_local std::wstring nextCause;
-
-bool HasDisplay() {
-    const char* driver = std::getenv("SDL_VIDEODRIVER");
-    if (driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0)) return false;
-    const char* x11 = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return (x11 && *x11) || (wayland && *wayland);
-}
 
 // ZUMVO_MESSAGES: "box" (the default with a display) or "stderr"; without a display it is always stderr.
 bool ShowsBoxes() {
@@ -42,7 +32,7 @@ bool ShowsBoxes() {
             std::fprintf(stderr, "[zumvo] ZUMVO_MESSAGES=%s is neither box nor stderr; using the default\n", setting);
         });
     }
-    return HasDisplay();
+    return CanShowSystemMessageBox();
 }
 
 std::string Entry(const std::wstring& caption, const std::wstring& text, MessageKind kind) {
@@ -70,8 +60,7 @@ void ShowMessageBox(const std::wstring& caption, const std::wstring& text, Messa
         return;
     }
     if (!boxes) return;
-    const Uint32 flags = kind == MessageKind::Error ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_WARNING;
-    SDL_ShowSimpleMessageBox(flags, ToUtf8(caption).c_str(), ToUtf8(text).c_str(), owner);
+    ShowSystemMessageBox(ToUtf8(caption), ToUtf8(text), kind == MessageKind::Error);
 }
 
 MessageHandler SetMessageHandler(MessageHandler handler) {
@@ -85,7 +74,7 @@ void ExplainNextMessage(const std::wstring& cause) { nextCause = cause; }
 
 void WriteNotice(const std::wstring& text) { MessageLog::Standard().Write("[zumvo] " + ToUtf8(text) + "\n", true); }
 
-void SetMessageBoxOwner(void* window) { owner = static_cast<SDL_Window*>(window); }
+void SetMessageBoxOwner(void* window) { SetSystemMessageBoxOwner(window); }
 
 void WriteDebugOutput(const std::wstring& text) {
     const std::string text8 = ToUtf8(text);

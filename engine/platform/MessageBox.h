@@ -30,7 +30,7 @@ void WriteNotice(const std::wstring& text);
 /// Returns the handler that was installed before.
 MessageHandler SetMessageHandler(MessageHandler handler);
 
-/// The window (an SDL_Window*) that owns the boxes, or null. Set by the window layer.
+/// The window (the window layer's native window) that owns the boxes, or null. Set by the window layer.
 void SetMessageBoxOwner(void* window);
 
 /// Writes text unchanged to standard error, for whoever watches the program's diagnostics.
