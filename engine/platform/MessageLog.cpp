@@ -8,7 +8,7 @@ namespace {
 constexpr std::chrono::seconds kRepeatWindow{1};
 } // namespace
 
-MessageLog::MessageLog(Sink sink, Clock clock) : sink(std::move(sink)), clock(std::move(clock)) {}
+MessageLog::MessageLog(Sink output, Clock now) : sink(std::move(output)), clock(std::move(now)) {}
 
 MessageLog::~MessageLog() { WriteRepeats(); }
 

@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "TEXTFORMAT BUILDING ERROR: \n  cause: the font family is empty\n"},
         ExitCase{"FontOfNoSize", false, [] { Font font(String("DejaVu Sans"), -2.0f); },
                  "TEXTFORMAT BUILDING ERROR: DejaVu Sans\n  cause: the size -2\\.0+ is not a positive number\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 // A resource bitmap made too early does not end the program: the message and its cause only.
 TEST(MessageCause, ResourceBitmapBeforeTheWindowNamesTheCauseAndGoesOn) {
@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
         NoticeCase{"InstalledFontFamily", [] { Font font(String("DejaVu Sans"), 12.0f); }, ""},
         NoticeCase{"GenericFontFamily", [] { Font font(String("monospace"), 12.0f); }, ""},
         NoticeCase{"FamilyWithAnotherCase", [] { Font font(String("dejavu sans"), 12.0f); }, ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 // A substitute is named once per family, and the engine's own default font names none.
 TEST(MessageCause, SubstituteIsNamedOncePerFamily) {

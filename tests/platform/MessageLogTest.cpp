@@ -59,6 +59,6 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"AnEntryWithItsCauseCollapsesAsAWhole",
              {{B, 0ms, true}, {B, 1ms, true}, {A, 2ms, true}},
              B + "  (repeated 1 more time)\n" + A}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 } // namespace
