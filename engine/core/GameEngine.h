@@ -223,6 +223,21 @@ public:
     bool DrawString(std::wstring text, int left, int top, int right, int bottom);
     bool DrawString(std::wstring text, DOUBLE2 topLeft, double right, double bottom);
 
+    // Measuring text and fonts from files (GameEngineText.cpp). Main thread.
+    /// The width and height in pixels that DrawString with the current font covers with the text:
+    /// wrapped at `maxWidth` when it is positive (as DrawString wraps in a box that wide), unwrapped
+    /// otherwise; "\r\n" and "\n" break lines. An empty text, or no font, covers (0, 0). Works at any
+    /// time once the window and its device resources exist; before that (0, 0) and a line on standard
+    /// error. Measured layouts are kept like drawn ones, so measuring and then drawing lays out once.
+    DOUBLE2 MeasureString(String text, double maxWidth = -1);
+    /// Makes the families of a TrueType or OpenType file available to Font by their family names, for
+    /// the rest of the process. False, with the cause on standard error, for a missing or unreadable file
+    /// or one that holds no font. Any time, also before the window exists.
+    bool AddFontFile(String fileName);
+    /// As AddFontFile, for a font file embedded as resource `id` of type `type`. False, with the cause
+    /// on standard error, when there is no such resource or it holds no font.
+    bool AddFontResource(int id, String type);
+
     // Pictures, unscaled at a position (only the world matrix scales them), whole or a source part,
     // with their opacity and the interpolation mode. A bitmap that is not loaded draws nothing: false.
     bool DrawBitmap(const Bitmap* bitmap);
