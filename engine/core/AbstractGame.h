@@ -22,6 +22,12 @@ public:
     }
     /// The mouse moved to client coordinates x, y.
     virtual void MouseMoveEvent(int x, int y, WPARAM flags) { (void)x, (void)y, (void)flags; }
+    /// The mouse wheel turned by `distance` (120 a notch, positive away from the user) with the mouse at
+    /// client coordinates x, y; `flags` are the MK_ flags of the held buttons and modifiers. Not called
+    /// for horizontal wheels, nor over a shown control.
+    virtual void MouseWheelEvent(int x, int y, int distance, WPARAM flags) {
+        (void)x, (void)y, (void)distance, (void)flags;
+    }
     /// Every frame of the frame loop, before GameUpdate.
     virtual void PollKeyboard() {}
     /// A watched key was released; key is its virtual-key code. Keyboard thread.

@@ -327,6 +327,7 @@ private:
     void RunFrame();
     void DispatchPosted(const platform::PostedMessage& message);
     void DispatchMouse(UINT message, WPARAM wParam, LPARAM lParam);
+    void DispatchWheel(WPARAM wParam, LPARAM lParam);
 
     std::recursive_mutex gameMutex;
     std::mutex keyListMutex; // guards watchedKeys against replacement while the keyboard thread reads it

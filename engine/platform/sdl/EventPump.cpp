@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 #include "engine/platform/KeyTable.h"
 #include "engine/platform/Utf8.h"
 #include "engine/platform/sdl/KeyMap.h"
@@ -118,6 +120,12 @@ void EventPump::Translate(const void* sdlEvent) {
         if (event.button.windowID != window.Id()) break;
         TranslateMouseButton(event.button.button, event.type == SDL_MOUSEBUTTONDOWN, event.button.x, event.button.y);
         break;
+    case SDL_MOUSEWHEEL:
+        if (event.wheel.windowID != window.Id()) break;
+        // A flipped wheel (natural scrolling) reports the other way round.
+        TranslateWheel(event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y,
+                       event.wheel.mouseX, event.wheel.mouseY);
+        break;
     case SDL_RENDER_DEVICE_RESET:
         window.MarkDeviceLost();
         break;
@@ -188,6 +196,14 @@ void EventPump::TranslateMouseButton(int button, bool down, int x, int y) {
     if (button == SDL_BUTTON_LEFT) message = down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
     if (button == SDL_BUTTON_RIGHT) message = down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
     if (message != 0) Add(message, MouseFlags(), MAKELPARAM(x, y));
+}
+
+void EventPump::TranslateWheel(int notches, int x, int y) {
+    if (notches == 0) return;
+    // The distance travels in 16 signed bits.
+    const int distance = std::clamp(notches * WHEEL_DELTA, -32768, 32767);
+    const WPARAM wParam = (static_cast<WPARAM>(static_cast<WORD>(distance)) << 16) | MouseFlags();
+    Add(WM_MOUSEWHEEL, wParam, MAKELPARAM(x, y));
 }
 
 } // namespace platform

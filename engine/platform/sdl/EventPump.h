@@ -40,6 +40,8 @@ private:
     void TranslateWindowEvent(const void* sdlEvent);
     void TranslateKey(int scancode, bool down);
     void TranslateMouseButton(int button, bool down, int x, int y);
+    /// Vertical notches (positive away from the user) at client x, y; horizontal ones are dropped.
+    void TranslateWheel(int notches, int x, int y);
     void Add(UINT message, WPARAM wParam, LPARAM lParam);
     WPARAM MouseFlags() const;
 
