@@ -28,6 +28,9 @@ public:
     virtual void MouseWheelEvent(int x, int y, int distance, WPARAM flags) {
         (void)x, (void)y, (void)distance, (void)flags;
     }
+    /// A button (GAMEPAD_BUTTON_...) of gamepad `pad` went down (isDown) or up. The held buttons of a pad
+    /// that is unplugged go up.
+    virtual void GamepadButtonEvent(int pad, int button, bool isDown) { (void)pad, (void)button, (void)isDown; }
     /// Every frame of the frame loop, before GameUpdate.
     virtual void PollKeyboard() {}
     /// A watched key was released; key is its virtual-key code. Keyboard thread.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/AbstractGame.h"
+#include "engine/platform/GamepadCodes.h"
 #include "engine/platform/WinTypes.h"
 #include "engine/types/COLOR.h"
 #include "engine/types/DOUBLE2.h"
@@ -24,6 +25,7 @@ namespace platform {
 class Canvas;
 class Console;
 class EventPump;
+class Gamepads;
 class Window;
 struct PostedMessage;
 class SolidBrush;
@@ -79,6 +81,19 @@ public:
     bool IsKeyHeld(int virtualKey) const;
     int GetMouseX() const { return mouseX; }
     int GetMouseY() const { return mouseY; }
+
+    // Gamepads (GameEngineGamepads.cpp), found and lost as they are plugged in and out while the window
+    // exists. A pad keeps its number (0 to GAMEPAD_MAX_PADS - 1) while it stays connected; the lowest
+    // free number goes to the next pad plugged in. Any thread.
+    /// The number of pads connected now; 0 before the window exists.
+    int GetGamepadCount() const;
+    /// Whether pad number `pad` is connected now.
+    bool IsGamepadConnected(int pad) const;
+    /// Whether the button (GAMEPAD_BUTTON_...) of the pad is down; false for a pad not connected.
+    bool IsGamepadButtonHeld(int pad, int button) const;
+    /// The axis (GAMEPAD_AXIS_...) of the pad: sticks -1 to 1 (y grows downwards), triggers 0 to 1,
+    /// with a small dead zone around rest that reads 0; 0 for a pad not connected.
+    double GetGamepadAxis(int pad, int axis) const;
 
     // Window and frame loop.
     bool CreateGameWindow(int showCommand);
@@ -320,6 +335,7 @@ private:
     // The main window; EndFrame presents through window->Present, CreateDeviceResources sets its pacing
     // (window->SetPresentPacing(verticalSync)). The pump is declared after it, so it goes first.
     std::unique_ptr<platform::Window> window;
+    std::unique_ptr<platform::Gamepads> gamepads; // made with the window; the pump feeds them
     std::unique_ptr<platform::EventPump> eventPump;
     int cursorCount = 0; // the cursor shows while this display count is 0 or more
     std::unique_ptr<platform::Console> consoleOutput;
@@ -328,6 +344,7 @@ private:
     void DispatchPosted(const platform::PostedMessage& message);
     void DispatchMouse(UINT message, WPARAM wParam, LPARAM lParam);
     void DispatchWheel(WPARAM wParam, LPARAM lParam);
+    void DispatchGamepadButton(WPARAM wParam, LPARAM lParam);
 
     std::recursive_mutex gameMutex;
     std::mutex keyListMutex; // guards watchedKeys against replacement while the keyboard thread reads it

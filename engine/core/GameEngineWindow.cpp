@@ -11,6 +11,7 @@
 #include "engine/platform/controls/ControlInput.h"
 #include "engine/platform/resources/Resources.h"
 #include "engine/platform/sdl/EventPump.h"
+#include "engine/platform/sdl/Gamepads.h"
 #include "engine/platform/sdl/Window.h"
 
 namespace {
@@ -104,7 +105,8 @@ bool GameEngine::CreateGameWindow(int) {
         return false;
     }
     window = std::move(created);
-    eventPump = std::make_unique<platform::EventPump>(*window);
+    gamepads = std::make_unique<platform::Gamepads>();
+    eventPump = std::make_unique<platform::EventPump>(*window, gamepads.get());
     platform::SetMessageBoxOwner(window->Native());
     platform::Window::ShowCursor(cursorCount >= 0);
     HandleMessage(window->Handle(), WM_CREATE, 0, 0);
@@ -146,6 +148,9 @@ LRESULT GameEngine::HandleMessage(HWND target, UINT message, WPARAM wParam, LPAR
         return 0;
     case WM_MOUSEWHEEL:
         if (!platform::IsOverControl({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)})) DispatchWheel(wParam, lParam);
+        return 0;
+    case WM_GAMEPADBUTTON:
+        DispatchGamepadButton(wParam, lParam);
         return 0;
     case WM_KEYDOWN:
     case WM_KEYUP:

@@ -81,6 +81,10 @@ constexpr UINT WM_MOUSEWHEEL = 0x020A;
 constexpr UINT WM_ENTERSIZEMOVE = 0x0231;
 constexpr UINT WM_EXITSIZEMOVE = 0x0232;
 constexpr UINT WM_USER = 0x0400;
+constexpr UINT WM_APP = 0x8000;
+/// A gamepad button went down or up: wParam the pad, lParam the button in the low word and 1 (down) or
+/// 0 (up) in the high word.
+constexpr UINT WM_GAMEPADBUTTON = WM_APP + 0x10;
 constexpr UINT MM_MCINOTIFY = 0x03B9;
 
 // WM_ACTIVATE states.
