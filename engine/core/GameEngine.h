@@ -253,6 +253,13 @@ public:
     /// on standard error, when there is no such resource or it holds no font.
     bool AddFontResource(int id, String type);
 
+    // Screenshots (GameEngineScreenshot.cpp). Main thread, outside GamePaint.
+    /// Writes the last presented picture, controls included, to the file as a PNG of width x height
+    /// pixels. False, with the cause on standard error, when no picture has been presented yet, inside
+    /// GamePaint (the picture is half redrawn there), from another thread, or when the file cannot be
+    /// written.
+    bool SaveScreenshot(String fileName) const;
+
     // Pictures, unscaled at a position (only the world matrix scales them), whole or a source part,
     // with their opacity and the interpolation mode. A bitmap that is not loaded draws nothing: false.
     bool DrawBitmap(const Bitmap* bitmap);
@@ -330,7 +337,9 @@ private:
     int bitmapInterpolationMode = 1; // 0 nearest neighbour, 1 linear
     std::unique_ptr<Font> defaultFont;
     Font* currentFont = nullptr;
-    bool targetLost = false; // reported once; nothing is presented after it
+    bool targetLost = false;   // reported once; nothing is presented after it
+    bool pictureShown = false; // a finished picture was presented and is still in renderTarget
+    std::thread::id mainThreadId = std::this_thread::get_id();
     std::unique_ptr<StopWatch> frameWatch;
     // The main window; EndFrame presents through window->Present, CreateDeviceResources sets its pacing
     // (window->SetPresentPacing(verticalSync)). The pump is declared after it, so it goes first.
