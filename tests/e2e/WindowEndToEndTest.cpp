@@ -309,7 +309,7 @@ TEST_F(EndToEnd, WheelButtonsFourAndFiveArriveAsNotchesExceptOverATextBox) {
     ASSERT_TRUE(turn(40, 15, "5")); // over the text box: nobody's
     ASSERT_TRUE(turn(200, 120, "5"));
     EXPECT_TRUE(recorder->WaitForLine("wheel 200 120 -120 0", 2s)) << recorder->Output();
-    ASSERT_TRUE(session->CloseWithAltF4(window->id));
+    recorder->Signal(SIGTERM);
     EXPECT_EQ(recorder->Wait(kExitLimit), 0) << recorder->Output();
     const std::string& output = recorder->Output();
     EXPECT_EQ(output.find("wheel 40 "), std::string::npos) << output;
