@@ -19,9 +19,9 @@ class Gamepads {
 public:
     /// A button that went down or up, or was let go because its pad was unplugged.
     struct ButtonChange {
-        int pad;
-        int button;
-        bool down;
+        int pad;    ///< the pad's number
+        int button; ///< GAMEPAD_BUTTON_...
+        bool down;  ///< went down (true) or up
     };
 
     /// Starts SDL's game-controller subsystem; a machine where it cannot start has no pads. The pads

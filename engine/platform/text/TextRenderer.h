@@ -14,8 +14,8 @@ namespace platform {
 
 /// The logical size of laid-out text, in pixels.
 struct TextExtent {
-    double width = 0;
-    double height = 0;
+    double width = 0;  ///< the widest line's advance
+    double height = 0; ///< the height of all the lines
 };
 
 class Canvas;
