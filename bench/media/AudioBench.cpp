@@ -22,13 +22,13 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using testing_support::SoundKind;
 
-constexpr int THREE_MINUTES_MS = 180000;
+constexpr int kThreeMinutesMs = 180000;
 
 struct Sounds {
     Sounds() : folder(testing_support::MakeTestFolder("audio-bench")) {
-        made = testing_support::MakeTestSound(SoundKind::Wav, THREE_MINUTES_MS, folder / "long.wav") &&
-               testing_support::MakeTestSound(SoundKind::Mp3, THREE_MINUTES_MS, folder / "long.mp3") &&
-               testing_support::MakeTestSound(SoundKind::Midi, THREE_MINUTES_MS, folder / "long.mid");
+        made = testing_support::MakeTestSound(SoundKind::Wav, kThreeMinutesMs, folder / "long.wav") &&
+               testing_support::MakeTestSound(SoundKind::Mp3, kThreeMinutesMs, folder / "long.mp3") &&
+               testing_support::MakeTestSound(SoundKind::Midi, kThreeMinutesMs, folder / "long.mid");
     }
     ~Sounds() {
         std::error_code ignored;
@@ -156,8 +156,8 @@ void SendNextCommandCost(benchmark::State& state, const char* file) {
         return;
     }
     Audio audio(TheSounds().Path(file));
-    constexpr int KINDS = 5;
-    std::vector<double> times[KINDS];
+    constexpr int kKinds = 5;
+    std::vector<double> times[kKinds];
     int start = 1000;
     for (auto _ : state) {
         audio.Play(start, -1);
@@ -173,13 +173,13 @@ void SendNextCommandCost(benchmark::State& state, const char* file) {
         }
         Pump().Drain();
     }
-    const char* names[KINDS] = {"play", "pause", "resume", "volume", "stop"};
-    for (int i = 0; i < KINDS; ++i) {
+    const char* names[kKinds] = {"play", "pause", "resume", "volume", "stop"};
+    for (int i = 0; i < kKinds; ++i) {
         std::sort(times[i].begin(), times[i].end());
         state.counters[std::string(names[i]) + "_p99_ms"] = times[i][times[i].size() * 99 / 100];
         state.counters[std::string(names[i]) + "_max_ms"] = times[i].back();
     }
-    state.SetItemsProcessed(state.iterations() * KINDS);
+    state.SetItemsProcessed(state.iterations() * kKinds);
 }
 BENCHMARK_CAPTURE(SendNextCommandCost, Mp3, "long.mp3")->Unit(benchmark::kMicrosecond)->Iterations(200);
 BENCHMARK_CAPTURE(SendNextCommandCost, Wav, "long.wav")->Unit(benchmark::kMicrosecond)->Iterations(200);

@@ -21,7 +21,7 @@ struct SoundType {
     const wchar_t* deviceType;
 };
 
-constexpr SoundType SOUND_TYPES[] = {
+constexpr SoundType kSoundTypes[] = {
     {L".mp3", L"MP3", L"mpegvideo"},
     {L".wav", L"WAV", L"waveaudio"},
     {L".mid", L"MID", L"sequencer"},
@@ -31,18 +31,18 @@ constexpr SoundType SOUND_TYPES[] = {
     {L".opus", L"OPUS", L"mpegvideo"},
 };
 
-constexpr UINT LENGTH_REPLY_SIZE = 100;
-constexpr wchar_t EXTRACT_FOLDER[] = L"temp/";
+constexpr UINT kLengthReplySize = 100;
+constexpr wchar_t kExtractFolder[] = L"temp/";
 
 const SoundType* TypeOfFile(const String& fileName) {
-    for (const SoundType& type : SOUND_TYPES) {
+    for (const SoundType& type : kSoundTypes) {
         if (fileName.EndsWith(type.fileEnding)) return &type;
     }
     return nullptr;
 }
 
 const SoundType* TypeOfResource(const String& resourceType) {
-    for (const SoundType& type : SOUND_TYPES) {
+    for (const SoundType& type : kSoundTypes) {
         if (resourceType.Equals(type.resourceType)) return &type;
     }
     return nullptr;
@@ -53,7 +53,7 @@ std::filesystem::path ToPath(const String& text) { return platform::ToUtf8(text.
 // A sound that is not played says why on standard error; the sound itself stays silent, as before.
 std::wstring SupportedEndings(bool resourceTypes) {
     std::wstring list;
-    for (const SoundType& type : SOUND_TYPES) {
+    for (const SoundType& type : kSoundTypes) {
         if (!list.empty()) list += L", ";
         list += resourceTypes ? type.resourceType : type.fileEnding;
     }
@@ -93,7 +93,7 @@ Audio::Audio(int resourceId, const String& resourceType) {
         return;
     }
     alias = String(L"audio") + aliasCounter++;
-    path = String(EXTRACT_FOLDER) + alias + type->fileEnding;
+    path = String(kExtractFolder) + alias + type->fileEnding;
     ExtractResourceToFile(resourceId, resourceType, path);
     OpenDevice(path);
 }
@@ -113,8 +113,8 @@ void Audio::OpenDevice(const String& fileName) {
 
     platform::SendMediaCommand((String(L"set ") + alias + L" time format milliseconds").ToWideText(), nullptr, 0,
                                nullptr);
-    wchar_t reply[LENGTH_REPLY_SIZE] = L"";
-    platform::SendMediaCommand((String(L"status ") + alias + L" length").ToWideText(), reply, LENGTH_REPLY_SIZE,
+    wchar_t reply[kLengthReplySize] = L"";
+    platform::SendMediaCommand((String(L"status ") + alias + L" length").ToWideText(), reply, kLengthReplySize,
                                nullptr);
     length = String(reply).ToInteger();
 
@@ -124,7 +124,7 @@ void Audio::OpenDevice(const String& fileName) {
 
 void Audio::ExtractResourceToFile(int resourceId, const String& resourceType, const String& filePath) {
     std::error_code ignored;
-    std::filesystem::create_directory(ToPath(String(EXTRACT_FOLDER)), ignored);
+    std::filesystem::create_directory(ToPath(String(kExtractFolder)), ignored);
     const auto bytes = platform::FindResource(resourceId, resourceType.ToWideText());
     std::ofstream file(ToPath(filePath), std::ios::binary | std::ios::trunc);
     if (bytes) file.write(reinterpret_cast<const char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));

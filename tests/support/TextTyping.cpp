@@ -22,9 +22,9 @@ bool IsKeyboardMessage(UINT message) { return message == WM_CHAR || message == W
 
 // The longest prefix of whole UTF-8 sequences that fits one text input event.
 std::size_t PieceLength(std::string_view utf8) {
-    constexpr std::size_t capacity = SDL_TEXTINPUTEVENT_TEXT_SIZE - 1;
-    if (utf8.size() <= capacity) return utf8.size();
-    std::size_t length = capacity;
+    constexpr std::size_t kCapacity = SDL_TEXTINPUTEVENT_TEXT_SIZE - 1;
+    if (utf8.size() <= kCapacity) return utf8.size();
+    std::size_t length = kCapacity;
     while (length > 0 && (static_cast<unsigned char>(utf8[length]) & 0xC0) == 0x80) --length;
     return length;
 }

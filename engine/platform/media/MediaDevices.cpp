@@ -97,9 +97,9 @@ DWORD MediaDevices::Play(Device& device, const MediaCommand& command, HWND notif
 }
 
 DWORD MediaDevices::SetVolume(Device& device, int volume) {
-    constexpr int FULL = 1000;
-    if (volume < 0 || volume > FULL) return MCIERR_OUTOFRANGE;
-    device.pipeline->SetVolume(static_cast<double>(volume) / FULL);
+    constexpr int kFullVolume = 1000;
+    if (volume < 0 || volume > kFullVolume) return MCIERR_OUTOFRANGE;
+    device.pipeline->SetVolume(static_cast<double>(volume) / kFullVolume);
     return 0;
 }
 
