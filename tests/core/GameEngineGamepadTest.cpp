@@ -35,7 +35,7 @@ struct Seen {
 
 class PadGame : public AbstractGame {
 public:
-    explicit PadGame(Seen& seen) : seen(seen) {}
+    explicit PadGame(Seen& record) : seen(record) {}
 
     void GameConfigure(HINSTANCE) override {
         GameEngine* engine = GameEngine::Instance();

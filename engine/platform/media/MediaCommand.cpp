@@ -46,7 +46,7 @@ DWORD Tokenize(std::wstring_view text, std::vector<Token>& tokens) {
 
 class TokenReader {
 public:
-    explicit TokenReader(const std::vector<Token>& tokens) : tokens(tokens) {}
+    explicit TokenReader(const std::vector<Token>& all) : tokens(all) {}
 
     bool AtEnd() const { return next == tokens.size(); }
 

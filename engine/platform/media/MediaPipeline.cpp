@@ -16,7 +16,7 @@ constexpr guint PLAY_AUDIO_WITH_SOFT_VOLUME = 0x2 | 0x10;
 constexpr GstClockTime PREROLL_TIMEOUT = 10 * GST_SECOND;
 } // namespace
 
-MediaPipeline::MediaPipeline(UINT deviceId, HWND eventTarget) : deviceId(deviceId), eventTarget(eventTarget) {}
+MediaPipeline::MediaPipeline(UINT device, HWND target) : deviceId(device), eventTarget(target) {}
 
 MediaPipeline::~MediaPipeline() {
     // Going to NULL joins the streaming threads, so no handler runs once the bus lets go of this.
