@@ -10,6 +10,8 @@
 namespace {
 
 constexpr double kNormalTolerance = 0.001;
+// How far outside 0..1 a piece's parameter may fall by rounding and still mean its end point.
+constexpr double kEndSlack = 1e-9;
 
 // Keeps a crossing whose normal passes the face filter.
 bool PassesFilter(DOUBLE2 normal, DOUBLE2 vector, double faceFilter) {
@@ -58,6 +60,19 @@ int HitOutline::SolveQuadratic(double a, double b, double c, double roots[2]) {
     return 2;
 }
 
+void HitOutline::Add(double lambda, DOUBLE2 point, DOUBLE2 normal, const DOUBLE2* vertex, int& count) {
+    if (vertex != nullptr) {
+        for (int i = 0; i < count; ++i) {
+            Crossing& known = hits[i];
+            if (known.atVertex && known.vertex == *vertex) {
+                known.hit.normal = known.hit.normal + normal; // normalised once all pieces are in
+                return;
+            }
+        }
+    }
+    hits[count++] = {{lambda, point, normal}, vertex != nullptr ? *vertex : DOUBLE2(), vertex != nullptr};
+}
+
 void HitOutline::CastAtLines(DOUBLE2 start, DOUBLE2 vector, double maxLambda, double faceFilter, int& count) {
     const DOUBLE2 end = start + vector;
     const double minX = std::min(start.x, end.x), maxX = std::max(start.x, end.x);
@@ -72,9 +87,9 @@ void HitOutline::CastAtLines(DOUBLE2 start, DOUBLE2 vector, double maxLambda, do
         if (!PassesFilter(n, vector, faceFilter)) continue;
         double t = 0.0, u = 0.0;
         if (!IntersectLines(start, end, p, q, 1e-6, t, u)) continue;
-        if (t >= 0.0 && t < maxLambda && u >= 0.0 && u <= 1.0) {
-            hits[count++] = {t, start + t * vector, n.Normalized(kNormalTolerance)};
-        }
+        if (!(t >= 0.0 && t < maxLambda && u >= -kEndSlack && u <= 1.0 + kEndSlack)) continue;
+        const DOUBLE2* vertex = u <= kEndSlack ? &lines[i] : u >= 1.0 - kEndSlack ? &lines[i + 1] : nullptr;
+        Add(t, start + t * vector, n.Normalized(kNormalTolerance), vertex, count);
     }
 }
 
@@ -84,21 +99,25 @@ void HitOutline::CastAtCurves(DOUBLE2 start, DOUBLE2 vector, double maxLambda, d
     for (std::size_t i = 0; i + 2 < curves.size() && count < kMaxHits; i += 3) {
         const DOUBLE2 a0 = curves[i] - start, a1 = curves[i + 1] - start, a2 = curves[i + 2] - start;
         const double d0 = ortho.DotProduct(a0), d1 = ortho.DotProduct(a1), d2 = ortho.DotProduct(a2);
-        if ((d0 <= 0 && d1 <= 0 && d2 <= 0) || (d0 >= 0 && d1 >= 0 && d2 >= 0)) continue;
+        // Strictly on one side the control polygon cannot reach the ray's line; a zero distance is an
+        // end or control point on it, where the curve may still meet the line.
+        if ((d0 < 0 && d1 < 0 && d2 < 0) || (d0 > 0 && d1 > 0 && d2 > 0)) continue;
+        if (d0 == 0 && d1 == 0 && d2 == 0) continue; // runs along the ray's line
         double roots[2];
         // A single root fills both slots; it is one crossing.
         const int found = SolveQuadratic(2.0 * d1 - d0 - d2, 2.0 * d0 - 2.0 * d1, -d0, roots);
         for (int k = 0; k < found && count < kMaxHits; ++k) {
-            const double t = roots[k];
-            if (!(t >= 0.0 && t <= 1.0)) continue;
+            if (!(roots[k] >= -kEndSlack && roots[k] <= 1.0 + kEndSlack)) continue;
+            const double t = std::clamp(roots[k], 0.0, 1.0);
             const DOUBLE2 tangent = 2.0 * (a1 - a0) + t * (2.0 * (a2 - a1) + 2.0 * (a0 - a1));
             const DOUBLE2 n(-tangent.y, tangent.x);
             if (!PassesFilter(n, vector, faceFilter)) continue;
+            const DOUBLE2* vertex = t <= kEndSlack ? &curves[i] : t >= 1.0 - kEndSlack ? &curves[i + 2] : nullptr;
             const DOUBLE2 e01 = a0 + (a1 - a0) * t, e12 = a1 + (a2 - a1) * t;
-            const DOUBLE2 point = e01 + (e12 - e01) * t;
+            const DOUBLE2 point = vertex != nullptr ? *vertex - start : e01 + (e12 - e01) * t;
             const double lambda = point.DotProduct(vector) / vv;
             if (lambda >= 0.0 && lambda < maxLambda)
-                hits[count++] = {lambda, start + point, n.Normalized(kNormalTolerance)};
+                Add(lambda, start + point, n.Normalized(kNormalTolerance), vertex, count);
         }
     }
 }
@@ -107,8 +126,11 @@ int HitOutline::Raycast(DOUBLE2 start, DOUBLE2 vector, double maxLambda, HIT* re
     int count = 0;
     CastAtLines(start, vector, maxLambda, faceFilter, count);
     CastAtCurves(start, vector, maxLambda, faceFilter, count);
-    std::sort(hits, hits + count, [](const HIT& a, const HIT& b) { return a.lambda < b.lambda; });
+    for (int i = 0; i < count; ++i) {
+        if (hits[i].atVertex) hits[i].hit.normal = hits[i].hit.normal.Normalized(kNormalTolerance);
+    }
+    std::sort(hits, hits + count, [](const Crossing& a, const Crossing& b) { return a.hit.lambda < b.hit.lambda; });
     count = results == nullptr ? 0 : std::clamp(count, 0, std::max(maxHits, 0));
-    std::copy(hits, hits + count, results);
+    for (int i = 0; i < count; ++i) results[i] = hits[i].hit;
     return count;
 }

@@ -28,8 +28,11 @@ public:
 
     /// Intersects the ray start..start + vector with the outline. Keeps crossings with
     /// 0 <= lambda < maxLambda; faceFilter > 0 keeps those where the ray runs against the normal,
-    /// faceFilter < 0 those where it runs with it, 0 all. Writes at most maxHits records, nearest
-    /// first, to `results` and returns their number (0 when maxHits < 1). Allocates nothing.
+    /// faceFilter < 0 those where it runs with it, 0 all. Every point where the ray meets the outline
+    /// counts, touching ones too; a point shared by the ends of two pieces (a polygon's vertex, the
+    /// joint of two curves) is one hit, whose normal is the normalised sum of the pieces' normals.
+    /// Writes at most maxHits records, nearest first, to `results` and returns their number (0 when
+    /// maxHits < 1). Allocates nothing.
     int Raycast(DOUBLE2 start, DOUBLE2 vector, double maxLambda, HIT* results, int maxHits, double faceFilter);
 
     /// Segments, two points each (start, end).
@@ -45,10 +48,19 @@ public:
     static int SolveQuadratic(double a, double b, double c, double roots[2]);
 
 private:
+    // A hit being collected; one found at a piece's end point remembers that point exactly, so that
+    // the neighbouring piece's hit there merges with it.
+    struct Crossing {
+        HIT hit;
+        DOUBLE2 vertex;
+        bool atVertex = false;
+    };
+
+    void Add(double lambda, DOUBLE2 point, DOUBLE2 normal, const DOUBLE2* vertex, int& count);
     void CastAtLines(DOUBLE2 start, DOUBLE2 vector, double maxLambda, double faceFilter, int& count);
     void CastAtCurves(DOUBLE2 start, DOUBLE2 vector, double maxLambda, double faceFilter, int& count);
 
     std::vector<DOUBLE2> lines;
     std::vector<DOUBLE2> curves;
-    HIT hits[kMaxHits];
+    Crossing hits[kMaxHits];
 };
