@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <fstream>
@@ -16,7 +17,8 @@
 namespace {
 
 // Rays through the places where an outline's pieces meet: where two curves join (ellipses, SVG
-// curves), polygon vertices, tangents and starts on the boundary. Each row gives every hit exactly.
+// curves), polygon vertices, tangents and starts on the boundary. Each row gives every hit exactly;
+// a ray that only touches the outline where two pieces meet does not cross it and has no hit there.
 struct ExpectedHit {
     double lambda;
     DOUBLE2 point;
@@ -87,18 +89,9 @@ const std::vector<RayCase> kRayCases = {
      {0, 40},
      {{0.25, {0, -10}, {0, 1}}, {0.75, {0, 10}, {0, -1}}},
      1e-6},
-    {"circle, tangent at its lowest point",
-     Ellipse(50, 50, 10, 10),
-     {30, 60},
-     {40, 0},
-     {{0.5, {50, 60}, {0, -1}}},
-     1e-6},
-    {"circle, tangent at its rightmost point",
-     Ellipse(50, 50, 10, 10),
-     {60, 30},
-     {0, 40},
-     {{0.5, {60, 50}, {-1, 0}}},
-     1e-6},
+    {"circle, tangent at its lowest point", Ellipse(50, 50, 10, 10), {30, 60}, {40, 0}, {}, 1e-6},
+    {"circle, tangent at its rightmost point", Ellipse(50, 50, 10, 10), {60, 30}, {0, 40}, {}, 1e-6},
+    {"circle, tangent ray starting at the touching point", Ellipse(50, 50, 10, 10), {50, 40}, {-20, 0}, {}, 1e-6},
     {"circle, starting on the boundary",
      Ellipse(50, 50, 10, 10),
      {40, 50},
@@ -130,11 +123,13 @@ const std::vector<RayCase> kRayCases = {
      {40, 0},
      {{0.25, {-10, 0}, {1, 0}}, {0.75, {10, 0}, {-1, 0}}},
      1e-9},
-    {"triangle, touching its apex",
-     Polygon({{0, 0}, {10, 10}, {-10, 10}}),
-     {-5, 0},
-     {10, 0},
-     {{0.5, {0, 0}, {0, 1}}},
+    {"triangle, touching its apex", Polygon({{0, 0}, {10, 10}, {-10, 10}}), {-5, 0}, {10, 0}, {}, 1e-9},
+    {"square, touching a corner from outside", Rect(0, 0, 10, 10), {-5, 5}, {10, -10}, {}, 1e-9},
+    {"SVG lens, touching a curve end from outside",
+     Svg("zumvo_lens_touch.svg", "M 0 0 Q 10 -10 20 0 Q 10 10 0 0 Z"),
+     {0, -10},
+     {0, 20},
+     {},
      1e-9},
     {"triangle, through its apex and its base",
      Polygon({{0, 0}, {10, 10}, {-10, 10}}),
@@ -197,6 +192,50 @@ TEST(RaycastNearEndPoints, CircleCentreLineKeepsTwoHitsAtEveryOffset) {
         EXPECT_EQ(region.Raycast({30, 50 + offset}, {40, 0}, hits, 10, 0), 2);
         EXPECT_EQ(region.Raycast({50 + offset, 30}, {0, 40}, hits, 10, 0), 2);
     }
+}
+
+// From any point clear of the boundary, an odd number of hits on a ray to the right means inside.
+// Rays from integer points run exactly through the ellipses' joints, the polygons' vertices and
+// along their edges.
+TEST(RaycastNearEndPoints, ParityOfHitsTellsInsideFromOutside) {
+    const std::string names[] = {"circle at the origin, along y = 0",    "ellipse, both axes are joints",
+                                 "square, diagonal through two corners", "diamond, through two vertices",
+                                 "triangle, touching its apex",          "SVG lens, through both curve ends",
+                                 "SVG curve and line meeting on the ray"};
+    for (const std::string& name : names) {
+        const auto shape =
+            std::find_if(kRayCases.begin(), kRayCases.end(), [&](const RayCase& c) { return name == c.name; });
+        ASSERT_NE(shape, kRayCases.end()) << name;
+        SCOPED_TRACE(shape->name);
+        HitRegion region;
+        shape->create(region);
+        const RECT2 b = region.GetBounds();
+        HIT hits[20];
+        for (double y = std::floor(b.top) - 2; y <= b.bottom + 2; y += 1) {
+            for (double x = std::floor(b.left) - 2; x <= b.right + 2; x += 1) {
+                const bool inside = region.HitTest(x, y);
+                bool nearBoundary = false;
+                for (const DOUBLE2 d : {DOUBLE2(0.6, 0), DOUBLE2(-0.6, 0), DOUBLE2(0, 0.6), DOUBLE2(0, -0.6)})
+                    nearBoundary = nearBoundary || region.HitTest(x + d.x, y + d.y) != inside;
+                if (nearBoundary) continue;
+                const int n = region.Raycast({x, y}, {1000, 0}, hits, 20, 0);
+                ASSERT_EQ(n % 2 == 1, inside) << "from (" << x << ", " << y << "): " << n << " hits";
+            }
+        }
+    }
+}
+
+TEST(RaycastNearEndPoints, TheFaceFilterTakesAVertexByTheNormalOfBothItsPieces) {
+    const DOUBLE2 diamond[] = {{0, -10}, {10, 0}, {0, 10}, {-10, 0}};
+    HitRegion region;
+    region.CreatePolygon(diamond, 4, true);
+    HIT hits[4];
+    // Entering runs with the inward normal (1, 0), leaving against (-1, 0).
+    ASSERT_EQ(region.Raycast({-20, 0}, {40, 0}, hits, 4, -1), 1);
+    EXPECT_EQ(hits[0].point, DOUBLE2(-10, 0));
+    ASSERT_EQ(region.Raycast({-20, 0}, {40, 0}, hits, 4, 1), 1);
+    EXPECT_EQ(hits[0].point, DOUBLE2(10, 0));
+    EXPECT_EQ(region.Raycast({-5, -10}, {10, 0}, hits, 4, 1), 0) << "a touch passes no filter";
 }
 
 TEST(RaycastNearEndPoints, OddCrossingsFindACornerInsideACircle) {
