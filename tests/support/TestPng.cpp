@@ -24,8 +24,7 @@ void Chunk(std::vector<std::byte>& out, const char* type, const std::vector<std:
 
 std::vector<std::byte> Png(std::uint32_t width, std::uint32_t height, const std::vector<std::byte>& idat) {
     std::vector<std::byte> out;
-    for (const int c : {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A})
-        out.push_back(static_cast<std::byte>(c));
+    for (const int c : {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A}) out.push_back(static_cast<std::byte>(c));
     std::vector<std::byte> header;
     Put32(header, width);
     Put32(header, height);
