@@ -6,8 +6,12 @@ option(ZUMVO_EXTRA_WARNINGS "Also warn about shadowing, casts, non-virtual destr
 # format strings and unmarked switch fall-throughs. -Wnull-dereference is left out: GCC 12 reports
 # paths inside the standard library's inlined stream and string code that cannot be taken.
 set(ZUMVO_EXTRA_WARNING_FLAGS
-  -Wshadow -Wnon-virtual-dtor -Wcast-align -Wunused -Woverloaded-virtual -Wdouble-promotion -Wformat=2
-  -Wimplicit-fallthrough)
+  -Wshadow -Wnon-virtual-dtor -Wcast-align -Wunused -Woverloaded-virtual -Wformat=2 -Wimplicit-fallthrough)
+# GCC's -Wdouble-promotion names arithmetic that mixes float into double; clang's also every widening
+# initialisation and argument, which the float geometry types are made for.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  list(APPEND ZUMVO_EXTRA_WARNING_FLAGS -Wdouble-promotion)
+endif()
 
 function(zumvo_set_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
