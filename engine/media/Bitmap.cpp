@@ -93,7 +93,8 @@ bool Bitmap::CreateBitmapFromImage() {
     if (GameEngine::Instance()->GetRenderTarget() == nullptr || !formatConverter || formatConverter->IsEmpty()) {
         return false;
     }
-    d2dBitmap = std::make_unique<platform::ImagePixels>(platform::ImagePixels{
-        formatConverter->Words(), formatConverter->Width(), formatConverter->Height(), formatConverter->Stride()});
+    d2dBitmap = std::make_unique<platform::ImagePixels>(
+        platform::ImagePixels{formatConverter->GetPixels(), formatConverter->GetWidth(), formatConverter->GetHeight(),
+                              formatConverter->GetStride()});
     return true;
 }

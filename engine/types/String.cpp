@@ -53,12 +53,12 @@ String::String(char character) {
     Assign(&wide, 1, nullptr, 0);
 }
 
-String::String(const char* text) {
-    const std::wstring wide = text == nullptr ? std::wstring() : platform::FromUtf8(text);
+String::String(const char* narrow) {
+    const std::wstring wide = narrow == nullptr ? std::wstring() : platform::FromUtf8(narrow);
     Assign(wide.data(), static_cast<long long>(wide.size()), nullptr, 0);
 }
 
-String::String(const wchar_t* text) : String(text == nullptr ? L"" : text, text == nullptr ? 0 : std::wcslen(text)) {}
+String::String(const wchar_t* wide) : String(wide == nullptr ? L"" : wide, wide == nullptr ? 0 : std::wcslen(wide)) {}
 
 String::String(wchar_t character) : String(&character, 1) {}
 
@@ -108,9 +108,9 @@ String& String::operator+=(unsigned int number) {
 
 String& String::operator+=(double number) { return *this += String(FormatDouble(number, precision).c_str()); }
 
-String& String::operator+=(const char* text) { return *this += String(text); }
+String& String::operator+=(const char* narrow) { return *this += String(narrow); }
 
-String& String::operator+=(const wchar_t* text) { return *this += String(text); }
+String& String::operator+=(const wchar_t* wide) { return *this += String(wide); }
 
 String& String::operator+=(wchar_t character) { return *this += String(character); }
 
@@ -119,8 +119,8 @@ String String::operator+(char character) const { return String(*this) += charact
 String String::operator+(int number) const { return String(*this) += number; }
 String String::operator+(unsigned int number) const { return String(*this) += number; }
 String String::operator+(double number) const { return String(*this) += number; }
-String String::operator+(const char* text) const { return String(*this) += text; }
-String String::operator+(const wchar_t* text) const { return String(*this) += text; }
+String String::operator+(const char* narrow) const { return String(*this) += narrow; }
+String String::operator+(const wchar_t* wide) const { return String(*this) += wide; }
 String String::operator+(wchar_t character) const { return String(*this) += character; }
 
 int String::GetLength() const { return size - 1; }

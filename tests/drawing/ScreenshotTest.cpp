@@ -56,15 +56,15 @@ TEST_F(ScreenshotTest, TheFileHoldsThePresentedPictureControlsIncluded) {
     EXPECT_EQ(said, "");
     const auto image = platform::DecodeImageFile((folder / "shot.png").wstring());
     ASSERT_TRUE(image);
-    ASSERT_EQ(image->Width(), kWidth);
-    ASSERT_EQ(image->Height(), kHeight);
+    ASSERT_EQ(image->GetWidth(), kWidth);
+    ASSERT_EQ(image->GetHeight(), kHeight);
     int differences = 0;
     for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x) differences += image->PixelAt(x, y) != screen.Pixel(x, y) ? 1 : 0;
+        for (int x = 0; x < kWidth; ++x) differences += image->GetPixel(x, y) != screen.Pixel(x, y) ? 1 : 0;
     EXPECT_EQ(differences, 0);
     // The button is in it: its face is neither the background nor the ellipse.
-    EXPECT_NE(image->PixelAt(60, 85), 0xFF1E3C5Au);
-    EXPECT_EQ(image->PixelAt(5, 110), 0xFF1E3C5Au);
+    EXPECT_NE(image->GetPixel(60, 85), 0xFF1E3C5Au);
+    EXPECT_EQ(image->GetPixel(5, 110), 0xFF1E3C5Au);
 }
 
 TEST_F(ScreenshotTest, RefusedWithItsCauseWhenThereIsNoPictureOrNoFile) {

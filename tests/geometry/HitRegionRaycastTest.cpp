@@ -175,9 +175,9 @@ TEST_P(RaycastThroughEndPoints, GivesEveryHitOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, RaycastThroughEndPoints, testing::ValuesIn(kRayCases),
-                         [](const testing::TestParamInfo<RayCase>& info) {
+                         [](const testing::TestParamInfo<RayCase>& testCase) {
                              std::string name;
-                             for (const char* p = info.param.name; *p != '\0'; ++p)
+                             for (const char* p = testCase.param.name; *p != '\0'; ++p)
                                  name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
                              return name;
                          });

@@ -27,7 +27,7 @@ bool IsTypeable(wchar_t c) {
 }
 } // namespace
 
-EditBehavior::EditBehavior(std::wstring initial, const TextMeasure& measure) : measure(measure) {
+EditBehavior::EditBehavior(std::wstring initial, const TextMeasure& textMeasure) : measure(textMeasure) {
     SetText(std::move(initial));
 }
 

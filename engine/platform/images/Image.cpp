@@ -24,16 +24,16 @@ void Image::Allocate(int newWidth, int newHeight) {
     height = newHeight;
 }
 
-Image::Image(int width, int height) {
-    if (ValidSize(width, height)) Allocate(width, height);
+Image::Image(int pixelWidth, int pixelHeight) {
+    if (ValidSize(pixelWidth, pixelHeight)) Allocate(pixelWidth, pixelHeight);
 }
 
-Image::Image(int width, int height, std::uint32_t* pixels, Owner owner) {
-    if (!ValidSize(width, height) || pixels == nullptr) return; // `owner` releases the pixels here
-    this->owner = std::move(owner);
+Image::Image(int pixelWidth, int pixelHeight, std::uint32_t* pixels, Owner release) {
+    if (!ValidSize(pixelWidth, pixelHeight) || pixels == nullptr) return; // `release` frees the pixels here
+    owner = std::move(release);
     data = pixels;
-    this->width = width;
-    this->height = height;
+    width = pixelWidth;
+    height = pixelHeight;
 }
 
 Image::Image(const Image& other) {
@@ -59,7 +59,7 @@ Image& Image::operator=(Image&& other) noexcept {
     return *this;
 }
 
-std::uint32_t Image::PixelAt(int x, int y) const {
+std::uint32_t Image::GetPixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width || y >= height) return 0;
     return data[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
 }

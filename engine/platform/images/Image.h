@@ -7,7 +7,7 @@
 namespace platform {
 
 /// Pixels in Cairo's ARGB32 layout: one native-endian 32-bit word per pixel, 0xAARRGGBB with the
-/// colour premultiplied by alpha (BGRA bytes on little-endian machines), rows Stride() bytes apart,
+/// colour premultiplied by alpha (BGRA bytes on little-endian machines), rows GetStride() bytes apart,
 /// top row first. The canvas wraps these pixels in a Cairo image surface without copying them.
 /// One thread at a time; a copy is independent of its source, a moved-from image is empty.
 class Image {
@@ -31,20 +31,20 @@ public:
     Image& operator=(Image&& other) noexcept;
     ~Image() = default;
 
-    int Width() const { return width; }
-    int Height() const { return height; }
-    /// Bytes from the start of one row to the next: 4 x Width(), as Cairo computes it for ARGB32.
-    int Stride() const { return width * 4; }
+    int GetWidth() const { return width; }
+    int GetHeight() const { return height; }
+    /// Bytes from the start of one row to the next: 4 x GetWidth(), as Cairo computes it for ARGB32.
+    int GetStride() const { return width * 4; }
     bool IsEmpty() const { return data == nullptr; }
 
     /// The first byte of the top row, 4-byte aligned; null for an empty image.
-    std::uint8_t* Pixels() { return reinterpret_cast<std::uint8_t*>(data); }
-    const std::uint8_t* Pixels() const { return reinterpret_cast<const std::uint8_t*>(data); }
-    /// The same pixels as 32-bit words, Stride() / 4 words per row; null for an empty image.
-    const std::uint32_t* Words() const { return data; }
+    std::uint8_t* GetBytes() { return reinterpret_cast<std::uint8_t*>(data); }
+    const std::uint8_t* GetBytes() const { return reinterpret_cast<const std::uint8_t*>(data); }
+    /// The same pixels as 32-bit words, GetStride() / 4 words per row; null for an empty image.
+    const std::uint32_t* GetPixels() const { return data; }
 
     /// The premultiplied pixel 0xAARRGGBB at (x, y); 0 (transparent) outside the image.
-    std::uint32_t PixelAt(int x, int y) const;
+    std::uint32_t GetPixel(int x, int y) const;
 
 private:
     static bool ValidSize(int width, int height);

@@ -177,7 +177,7 @@ std::optional<Image> DecodeImageFile(std::wstring_view path, int targetWidth, in
     if (targetWidth < 0 || targetHeight < 0) return std::nullopt;
     std::optional<Image> image = ToPremultiplied(LoadFile(ToUtf8(path)));
     if (!image || (targetWidth == 0 && targetHeight == 0)) return image;
-    const ImageSize size = ScaledImageSize(image->Width(), image->Height(), targetWidth, targetHeight);
+    const ImageSize size = ScaledImageSize(image->GetWidth(), image->GetHeight(), targetWidth, targetHeight);
     return ScaleImage(*image, size.width, size.height);
 }
 

@@ -34,7 +34,8 @@ public:
     bool WithinLimits() const;
 
 private:
-    ImageHeader(Kind kind, long long width, long long height) : kind(kind), width(width), height(height) {}
+    ImageHeader(Kind format, long long pixelWidth, long long pixelHeight)
+        : kind(format), width(pixelWidth), height(pixelHeight) {}
 
     Kind kind;
     long long width;

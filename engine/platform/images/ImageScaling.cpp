@@ -45,7 +45,7 @@ std::vector<Taps> MakeTaps(int sourceSize, int targetSize) {
             tap.weights.push_back(static_cast<float>(w));
             sum += w;
         }
-        for (float& w : tap.weights) w = static_cast<float>(w / sum);
+        for (float& w : tap.weights) w = static_cast<float>(static_cast<double>(w) / sum);
     }
     return taps;
 }
@@ -54,7 +54,7 @@ int Clamp(int index, int size) { return std::clamp(index, 0, size - 1); }
 
 std::uint32_t ReadPixel(const Image& image, int x, int y) {
     std::uint32_t value;
-    std::memcpy(&value, image.Pixels() + static_cast<std::size_t>(y) * image.Stride() + x * 4, 4);
+    std::memcpy(&value, image.GetBytes() + static_cast<std::size_t>(y) * image.GetStride() + x * 4, 4);
     return value;
 }
 
@@ -90,16 +90,16 @@ std::optional<Image> ScaleImage(const Image& source, int width, int height) {
     Image scaled(width, height);
     if (scaled.IsEmpty()) return std::nullopt;
 
-    const std::vector<Taps> across = MakeTaps(source.Width(), width);
-    const std::vector<Taps> down = MakeTaps(source.Height(), height);
+    const std::vector<Taps> across = MakeTaps(source.GetWidth(), width);
+    const std::vector<Taps> down = MakeTaps(source.GetHeight(), height);
     // First pass: every source row resampled to the new width, four float channels per pixel.
-    std::vector<float> rows(static_cast<std::size_t>(source.Height()) * width * 4);
-    for (int y = 0; y < source.Height(); ++y) {
+    std::vector<float> rows(static_cast<std::size_t>(source.GetHeight()) * width * 4);
+    for (int y = 0; y < source.GetHeight(); ++y) {
         for (int x = 0; x < width; ++x) {
             const Taps& tap = across[static_cast<std::size_t>(x)];
             float* out = &rows[(static_cast<std::size_t>(y) * width + x) * 4];
             for (std::size_t k = 0; k < tap.weights.size(); ++k) {
-                const std::uint32_t p = ReadPixel(source, Clamp(tap.first + static_cast<int>(k), source.Width()), y);
+                const std::uint32_t p = ReadPixel(source, Clamp(tap.first + static_cast<int>(k), source.GetWidth()), y);
                 for (int c = 0; c < 4; ++c) out[c] += tap.weights[k] * static_cast<float>((p >> (8 * c)) & 0xFF);
             }
         }
@@ -110,12 +110,12 @@ std::optional<Image> ScaleImage(const Image& source, int width, int height) {
         for (int x = 0; x < width; ++x) {
             float channel[4] = {0, 0, 0, 0};
             for (std::size_t k = 0; k < tap.weights.size(); ++k) {
-                const int row = Clamp(tap.first + static_cast<int>(k), source.Height());
+                const int row = Clamp(tap.first + static_cast<int>(k), source.GetHeight());
                 const float* in = &rows[(static_cast<std::size_t>(row) * width + x) * 4];
                 for (int c = 0; c < 4; ++c) channel[c] += tap.weights[k] * in[c];
             }
             const std::uint32_t value = PackPremultiplied(channel);
-            std::memcpy(scaled.Pixels() + static_cast<std::size_t>(y) * scaled.Stride() + x * 4, &value, 4);
+            std::memcpy(scaled.GetBytes() + static_cast<std::size_t>(y) * scaled.GetStride() + x * 4, &value, 4);
         }
     }
     return scaled;

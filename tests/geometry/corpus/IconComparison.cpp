@@ -86,7 +86,7 @@ IconScore IconComparison::Compare(const std::filesystem::path& svg, std::string*
         return score;
     }
     const auto image = platform::DecodeImageFile(rendered.wstring());
-    if (!image || image->Width() != fine || image->Height() != fine) {
+    if (!image || image->GetWidth() != fine || image->GetHeight() != fine) {
         score.problem = "reference picture unreadable";
         return score;
     }
@@ -94,7 +94,7 @@ IconScore IconComparison::Compare(const std::filesystem::path& svg, std::string*
     HitRegion region;
     score.loaded = region.Create(String(scaled.string().c_str()));
     score.messages = static_cast<int>(capture.Count());
-    auto covered = [&](int x, int y) { return (image->PixelAt(x, y) >> 24) >= 128; };
+    auto covered = [&](int x, int y) { return (image->GetPixel(x, y) >> 24) >= 128; };
     int both = 0, either = 0, strictBoth = 0, strictEither = 0;
     const double step = static_cast<double>(side) / kGrid;
     for (int j = 0; j < kGrid; ++j) {

@@ -34,9 +34,9 @@ std::vector<std::byte> ReadBytes(const std::filesystem::path& path) {
 
 // Every colour byte of a premultiplied pixel is at most its alpha.
 bool IsPremultiplied(const platform::Image& image) {
-    for (int y = 0; y < image.Height(); ++y) {
-        for (int x = 0; x < image.Width(); ++x) {
-            const std::uint32_t p = image.PixelAt(x, y);
+    for (int y = 0; y < image.GetHeight(); ++y) {
+        for (int x = 0; x < image.GetWidth(); ++x) {
+            const std::uint32_t p = image.GetPixel(x, y);
             const std::uint32_t a = p >> 24;
             if (((p >> 16) & 0xFF) > a || ((p >> 8) & 0xFF) > a || (p & 0xFF) > a) return false;
         }
@@ -107,12 +107,12 @@ const std::vector<FormatCase>& FormatCases() {
 }
 
 void ExpectRow(const platform::Image& image, const FormatCase& c) {
-    ASSERT_EQ(image.Width(), c.width);
-    ASSERT_EQ(image.Height(), c.height);
+    ASSERT_EQ(image.GetWidth(), c.width);
+    ASSERT_EQ(image.GetHeight(), c.height);
     for (std::size_t i = 0; i < c.row.size(); ++i) {
         const int x = static_cast<int>(i) * c.step + c.step / 2;
-        EXPECT_TRUE(PixelNear(image.PixelAt(x, 0), c.row[i], c.tolerance))
-            << "x " << x << ": " << std::hex << image.PixelAt(x, 0) << " instead of " << c.row[i];
+        EXPECT_TRUE(PixelNear(image.GetPixel(x, 0), c.row[i], c.tolerance))
+            << "x " << x << ": " << std::hex << image.GetPixel(x, 0) << " instead of " << c.row[i];
     }
     EXPECT_TRUE(IsPremultiplied(image));
 }
@@ -158,7 +158,7 @@ TEST_F(ImageDecoderTest, HalfTransparentRedReadsAsHalfRedOverWhite) {
     const auto image =
         platform::DecodeImageFile(folder.Make("half.png", "-size 1x1 'xc:rgba(255,0,0,0.5)'", "PNG32").wstring());
     ASSERT_TRUE(image.has_value());
-    const std::uint32_t p = image->PixelAt(0, 0);
+    const std::uint32_t p = image->GetPixel(0, 0);
     const int alpha = static_cast<int>(p >> 24);
     const auto overWhite = [&](int shift) { return static_cast<int>((p >> shift) & 0xFF) + (255 - alpha); };
     EXPECT_NEAR(alpha, 128, 1);
@@ -172,7 +172,7 @@ TEST_F(ImageDecoderTest, RelativeAndNonAsciiNamesOpen) {
     // The engine's names are wide text; the file system's are UTF-8 whatever the locale.
     const auto absolute = platform::DecodeImageFile(platform::FromUtf8(path.string()));
     ASSERT_TRUE(absolute.has_value());
-    EXPECT_EQ(absolute->PixelAt(2, 1), kBlue);
+    EXPECT_EQ(absolute->GetPixel(2, 1), kBlue);
 
     const std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(folder.Path());
@@ -249,9 +249,9 @@ TEST_F(ImageDecoderTest, PicturesAtTheLimitsStillDecode) {
     const auto image = platform::DecodeImageFile(path.wstring());
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     ASSERT_TRUE(image.has_value());
-    EXPECT_EQ(image->Width(), 16384);
-    EXPECT_EQ(image->Height(), 2);
-    EXPECT_EQ(image->PixelAt(16383, 1), kBlack);
+    EXPECT_EQ(image->GetWidth(), 16384);
+    EXPECT_EQ(image->GetHeight(), 2);
+    EXPECT_EQ(image->GetPixel(16383, 1), kBlack);
 }
 
 TEST_F(ImageDecoderTest, EmptyOrUndecodableMemoryFails) {
@@ -272,10 +272,10 @@ TEST_F(ImageDecoderTest, TargetSizeScalesTheDecodedPicture) {
     for (const Case& c : cases) {
         const auto image = platform::DecodeImageFile(path.wstring(), c.width, c.height);
         ASSERT_TRUE(image.has_value()) << c.width << "x" << c.height;
-        EXPECT_EQ(image->Width(), c.expectedWidth);
-        EXPECT_EQ(image->Height(), c.expectedHeight);
-        EXPECT_TRUE(PixelNear(image->PixelAt(0, 0), kGreen, 1));
-        EXPECT_TRUE(PixelNear(image->PixelAt(image->Width() - 1, image->Height() - 1), kGreen, 1));
+        EXPECT_EQ(image->GetWidth(), c.expectedWidth);
+        EXPECT_EQ(image->GetHeight(), c.expectedHeight);
+        EXPECT_TRUE(PixelNear(image->GetPixel(0, 0), kGreen, 1));
+        EXPECT_TRUE(PixelNear(image->GetPixel(image->GetWidth() - 1, image->GetHeight() - 1), kGreen, 1));
     }
     EXPECT_FALSE(platform::DecodeImageFile(path.wstring(), -1, 0).has_value());
     EXPECT_FALSE(platform::DecodeImageFile(path.wstring(), 0, -5).has_value());

@@ -146,8 +146,8 @@ TEST(ImageHeader, AgreesWithTheDecoderOnRealFiles) {
         const auto decoded = platform::DecodeImageFile(path.wstring());
         ASSERT_TRUE(decoded.has_value());
         EXPECT_EQ(header.GetKind(), Kind::Sized);
-        EXPECT_EQ(header.GetWidth(), decoded->Width());
-        EXPECT_EQ(header.GetHeight(), decoded->Height());
+        EXPECT_EQ(header.GetWidth(), decoded->GetWidth());
+        EXPECT_EQ(header.GetHeight(), decoded->GetHeight());
     }
 }
 

@@ -10,10 +10,10 @@
 namespace {
 
 void Fill(platform::Image& image, std::uint32_t (*pixel)(int x, int y)) {
-    for (int y = 0; y < image.Height(); ++y) {
-        for (int x = 0; x < image.Width(); ++x) {
+    for (int y = 0; y < image.GetHeight(); ++y) {
+        for (int x = 0; x < image.GetWidth(); ++x) {
             const std::uint32_t value = pixel(x, y);
-            std::memcpy(image.Pixels() + y * image.Stride() + x * 4, &value, 4);
+            std::memcpy(image.GetBytes() + y * image.GetStride() + x * 4, &value, 4);
         }
     }
 }
@@ -46,12 +46,12 @@ TEST(ImageScaling, UniformPictureStaysUniformWithoutDarkEdges) {
     for (const auto& [width, height] : {std::pair{20, 12}, std::pair{2, 1}, std::pair{5, 3}, std::pair{1, 1}}) {
         const auto scaled = platform::ScaleImage(source, width, height);
         ASSERT_TRUE(scaled.has_value());
-        ASSERT_EQ(scaled->Width(), width);
-        ASSERT_EQ(scaled->Height(), height);
+        ASSERT_EQ(scaled->GetWidth(), width);
+        ASSERT_EQ(scaled->GetHeight(), height);
         for (int y = 0; y < height; ++y) {
             for (int x = 0; x < width; ++x) {
-                EXPECT_TRUE(testing_support::PixelNear(scaled->PixelAt(x, y), 0x80402010u, 1))
-                    << width << "x" << height << " at " << x << "," << y << ": " << std::hex << scaled->PixelAt(x, y);
+                EXPECT_TRUE(testing_support::PixelNear(scaled->GetPixel(x, y), 0x80402010u, 1))
+                    << width << "x" << height << " at " << x << "," << y << ": " << std::hex << scaled->GetPixel(x, y);
             }
         }
     }
@@ -62,13 +62,13 @@ TEST(ImageScaling, EnlargingBlendsNeighboursSmoothly) {
     Fill(source, [](int x, int) { return x == 0 ? 0xFF000000u : 0xFFFFFFFFu; });
     const auto scaled = platform::ScaleImage(source, 16, 1);
     ASSERT_TRUE(scaled.has_value());
-    EXPECT_TRUE(testing_support::PixelNear(scaled->PixelAt(0, 0), 0xFF000000u, 8));
-    EXPECT_TRUE(testing_support::PixelNear(scaled->PixelAt(15, 0), 0xFFFFFFFFu, 8));
+    EXPECT_TRUE(testing_support::PixelNear(scaled->GetPixel(0, 0), 0xFF000000u, 8));
+    EXPECT_TRUE(testing_support::PixelNear(scaled->GetPixel(15, 0), 0xFFFFFFFFu, 8));
     // The middle is a blend, neither of the two source pixels.
-    const int middle = static_cast<int>(scaled->PixelAt(8, 0) & 0xFF);
+    const int middle = static_cast<int>(scaled->GetPixel(8, 0) & 0xFF);
     EXPECT_GT(middle, 40);
     EXPECT_LT(middle, 215);
-    for (int x = 1; x < 16; ++x) EXPECT_GE(scaled->PixelAt(x, 0) & 0xFF, scaled->PixelAt(x - 1, 0) & 0xFF) << x;
+    for (int x = 1; x < 16; ++x) EXPECT_GE(scaled->GetPixel(x, 0) & 0xFF, scaled->GetPixel(x - 1, 0) & 0xFF) << x;
 }
 
 TEST(ImageScaling, InvalidSizesAndEmptySourcesFail) {
