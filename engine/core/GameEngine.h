@@ -1,4 +1,19 @@
 #pragma once
+// The engine a game talks to: one process-wide object, reached through GameEngine::Instance().
+//
+// Its public part is grouped as the guide (docs/guide) presents it:
+//   Getting started ........ Instance, SetGame, Run; the settings GameConfigure makes and their getters
+//   Loop and threads ....... keys (IsKeyHeld), the mouse, the window, its messages and the frame loop
+//   Drawing and text ....... the paint cycle, the drawing state, shapes, DrawString
+//   Bitmaps ................ DrawBitmap
+//   Regions ................ DrawHitRegion, FillHitRegion
+//   Controls ............... the focus order of buttons and text boxes
+//   The console ............ OpenConsole, ConsolePrint, the console's colours and cursor
+//   Full screen ............ EnterFullScreen, LeaveFullScreen, the window's position
+//   Everyday features ...... MeasureString, font files, gamepads, SaveScreenshot
+//   Troubleshooting ........ ShowMessage, DebugOutput
+// Sound (Audio) and timers (Timer, StopWatch) are classes of their own. The private part holds the
+// helpers first, then the fields, in the order they are made and (reversed) destroyed.
 
 #include <atomic>
 #include <condition_variable>
@@ -38,6 +53,7 @@ class TextRenderer;
 /// IsKeyHeld and the keyboard thread's own work runs on the main thread.
 class GameEngine {
 public:
+    // Getting started: the engine, the game and the settings.
     /// The single engine, constructed on the first call. Main thread.
     static GameEngine* Instance();
 
@@ -93,7 +109,7 @@ public:
     /// Whether frames are paced by the display.
     bool IsVerticalSyncEnabled() const { return verticalSync; }
 
-    // Keyboard and mouse.
+    // The game loop and threads. Keyboard and mouse:
     /// Whether the key is down at this moment. Any thread.
     bool IsKeyHeld(int virtualKey) const;
     /// The last mouse x in client pixels. Main thread.
@@ -101,20 +117,7 @@ public:
     /// The last mouse y in client pixels. Main thread.
     int GetMouseY() const { return mouseY; }
 
-    // Gamepads (GameEngineGamepads.cpp), found and lost as they are plugged in and out while the window
-    // exists. A pad keeps its number (0 to GAMEPAD_MAX_PADS - 1) while it stays connected; the lowest
-    // free number goes to the next pad plugged in. Any thread.
-    /// The number of pads connected now; 0 before the window exists.
-    int GetGamepadCount() const;
-    /// Whether pad number `pad` is connected now.
-    bool IsGamepadConnected(int pad) const;
-    /// Whether the button (GAMEPAD_BUTTON_...) of the pad is down; false for a pad not connected.
-    bool IsGamepadButtonHeld(int pad, int button) const;
-    /// The axis (GAMEPAD_AXIS_...) of the pad: sticks -1 to 1 (y grows downwards), triggers 0 to 1,
-    /// with a small dead zone around rest that reads 0; 0 for a pad not connected.
-    double GetGamepadAxis(int pad, int axis) const;
-
-    // Window and frame loop.
+    // The window and the frame loop:
     /// Creates the window from the settings (Run calls it); false when it cannot be made.
     bool CreateGameWindow(int showCommand);
     /// Hands a window message to the engine's HandleMessage.
@@ -132,67 +135,10 @@ public:
     /// Shows or hides the mouse cursor over the window.
     void SetCursorVisible(bool visible);
 
-    // Controls.
-    /// Gives the focus to the control created after `control` among the window's live controls, or to
-    /// the first after the last. Nothing when `control` is not one of them.
-    void FocusNextControl(HWND control);
-    /// Gives the focus to the control created before `control`, or to the last before the first.
-    void FocusPreviousControl(HWND control);
-
-    // Diagnostics.
-    /// A warning box captioned with the title ("No Title", kept from then on, while it is empty). The
-    /// message also goes to standard error; with ZUMVO_MESSAGES=stderr, or without a display, only
-    /// there, and the call returns at once as after OK.
-    void ShowMessage(String text);
-    /// The value in decimal, as ShowMessage(String).
-    void ShowMessage(int value);
-    /// The value in unsigned decimal, as ShowMessage(String).
-    void ShowMessage(unsigned int value);
-    /// The value as String appends it, as ShowMessage(String).
-    void ShowMessage(double value);
-    /// Text for whoever watches the program's diagnostics, unchanged (no line end added).
-    void DebugOutput(String text) const;
-
-    // Console (GameEngineConsole.cpp). Main thread.
-    /// Makes the terminal the program runs in, or else a new terminal window, the console titled
-    /// "Console " + title. Does nothing when a console exists or none can be had.
-    void OpenConsole();
-    /// Writes the text and a line end to standard output (the console once open), at once.
-    void ConsolePrint(String text);
-    /// Moves the cursor to column, row, then writes as ConsolePrint(String).
-    void ConsolePrint(String text, int column, int row);
-    /// Narrow text: each byte is one character (no code-page conversion).
-    void ConsolePrint(const char* text);
-    /// Moves the cursor to column, row, then writes as ConsolePrint(const char*).
-    void ConsolePrint(const char* text, int column, int row);
-    /// Colours of text written afterwards; the other half of the attribute is kept.
-    void SetConsoleForegroundColor(bool red, bool green, bool blue, bool intensity);
-    /// Background colour of text written afterwards; the foreground is kept.
-    void SetConsoleBackgroundColor(bool red, bool green, bool blue, bool intensity);
-    /// The console's text attribute (4 bits foreground, 4 bits background; 0 without a console).
-    WORD GetConsoleAttributes() const;
-    /// Moves the cursor to column, row (from 0 at the top left), each truncated to 16 bits.
-    void MoveConsoleCursor(int column, int row);
-    /// Clears the console.
-    void ClearConsole();
-
-    // Full screen and window placement (GameEngineScreen.cpp). Main thread.
-    /// Sets the display to width x height and the window captionless at 0, 0. False, with nothing
-    /// changed, when already full screen or the primary display has no mode of exactly that size.
-    bool EnterFullScreen();
-    /// Back to the desktop mode, the caption and the position from before; false when not full screen.
-    bool LeaveFullScreen();
-    /// Whether the window is full screen.
-    bool IsFullScreen() const { return fullScreen; }
-    /// The window's outer top-left corner (caption and border included) in screen pixels; 0, 0 without
-    /// a window.
-    POINT GetWindowPosition() const;
-    /// Moves the outer top-left corner to x, y without resizing, and repaints.
-    void SetWindowPosition(int x, int y);
-
-    // Paint cycle, device resources and drawing (GameEngineDrawing.cpp). Main thread. Every operation
-    // that puts pixels on the render target runs CanPaint first and returns false, drawing nothing,
-    // outside GamePaint; the state operations (colour, font, matrix, modes) work at any time.
+    // Drawing and text. Paint cycle, device resources and drawing (GameEngineDrawing.cpp). Main
+    // thread. Every operation that puts pixels on the render target runs CanPaint first and returns
+    // false, drawing nothing, outside GamePaint; the state operations (colour, font, matrix, modes)
+    // work at any time.
 
     /// Makes the text service; on failure shows "Create WRITE Factory Failed" and calls exit(-1).
     void CreateFactories();
@@ -309,7 +255,72 @@ public:
     /// As the String form.
     bool DrawString(std::wstring text, DOUBLE2 topLeft, double right, double bottom);
 
-    // Measuring text and fonts from files (GameEngineText.cpp). Main thread.
+    // Bitmaps: pictures, unscaled at a position (only the world matrix scales them), whole or a source
+    // part, with their opacity and the interpolation mode. A bitmap that is not loaded draws nothing:
+    // false.
+    /// The whole bitmap at 0, 0.
+    bool DrawBitmap(const Bitmap* bitmap);
+    /// The whole bitmap with its top left at x, y.
+    bool DrawBitmap(const Bitmap* bitmap, int x, int y);
+    /// The source part srcLeft, srcTop, srcRight, srcBottom of the bitmap at x, y.
+    bool DrawBitmap(const Bitmap* bitmap, int x, int y, int srcLeft, int srcTop, int srcRight, int srcBottom);
+    /// The whole bitmap at `position`.
+    bool DrawBitmap(const Bitmap* bitmap, DOUBLE2 position);
+    /// The `source` part of the bitmap at `position`.
+    bool DrawBitmap(const Bitmap* bitmap, DOUBLE2 position, RECT2 source);
+
+    // Regions, where their own transform puts them, under the current transform; afterwards the stored
+    // world matrix is in force. A region that was never created draws nothing: false.
+    /// Outlines the region with a 1-pixel line.
+    bool DrawHitRegion(const HitRegion* region);
+    /// Fills the region.
+    bool FillHitRegion(const HitRegion* region);
+
+    // Controls.
+    /// Gives the focus to the control created after `control` among the window's live controls, or to
+    /// the first after the last. Nothing when `control` is not one of them.
+    void FocusNextControl(HWND control);
+    /// Gives the focus to the control created before `control`, or to the last before the first.
+    void FocusPreviousControl(HWND control);
+
+    // The console (GameEngineConsole.cpp). Main thread.
+    /// Makes the terminal the program runs in, or else a new terminal window, the console titled
+    /// "Console " + title. Does nothing when a console exists or none can be had.
+    void OpenConsole();
+    /// Writes the text and a line end to standard output (the console once open), at once.
+    void ConsolePrint(String text);
+    /// Moves the cursor to column, row, then writes as ConsolePrint(String).
+    void ConsolePrint(String text, int column, int row);
+    /// Narrow text: each byte is one character (no code-page conversion).
+    void ConsolePrint(const char* text);
+    /// Moves the cursor to column, row, then writes as ConsolePrint(const char*).
+    void ConsolePrint(const char* text, int column, int row);
+    /// Colours of text written afterwards; the other half of the attribute is kept.
+    void SetConsoleForegroundColor(bool red, bool green, bool blue, bool intensity);
+    /// Background colour of text written afterwards; the foreground is kept.
+    void SetConsoleBackgroundColor(bool red, bool green, bool blue, bool intensity);
+    /// The console's text attribute (4 bits foreground, 4 bits background; 0 without a console).
+    WORD GetConsoleAttributes() const;
+    /// Moves the cursor to column, row (from 0 at the top left), each truncated to 16 bits.
+    void MoveConsoleCursor(int column, int row);
+    /// Clears the console.
+    void ClearConsole();
+
+    // Full screen and window placement (GameEngineScreen.cpp). Main thread.
+    /// Sets the display to width x height and the window captionless at 0, 0. False, with nothing
+    /// changed, when already full screen or the primary display has no mode of exactly that size.
+    bool EnterFullScreen();
+    /// Back to the desktop mode, the caption and the position from before; false when not full screen.
+    bool LeaveFullScreen();
+    /// Whether the window is full screen.
+    bool IsFullScreen() const { return fullScreen; }
+    /// The window's outer top-left corner (caption and border included) in screen pixels; 0, 0 without
+    /// a window.
+    POINT GetWindowPosition() const;
+    /// Moves the outer top-left corner to x, y without resizing, and repaints.
+    void SetWindowPosition(int x, int y);
+
+    // Everyday features. Measuring text and fonts from files (GameEngineText.cpp). Main thread.
     /// The width and height in pixels that DrawString with the current font covers with the text:
     /// wrapped at `maxWidth` when it is positive (as DrawString wraps in a box that wide), unwrapped
     /// otherwise; "\r\n" and "\n" break lines. An empty text, or no font, covers (0, 0). Works at any
@@ -324,6 +335,19 @@ public:
     /// on standard error, when there is no such resource or it holds no font.
     bool AddFontResource(int id, String type);
 
+    // Gamepads (GameEngineGamepads.cpp), found and lost as they are plugged in and out while the window
+    // exists. A pad keeps its number (0 to GAMEPAD_MAX_PADS - 1) while it stays connected; the lowest
+    // free number goes to the next pad plugged in. Any thread.
+    /// The number of pads connected now; 0 before the window exists.
+    int GetGamepadCount() const;
+    /// Whether pad number `pad` is connected now.
+    bool IsGamepadConnected(int pad) const;
+    /// Whether the button (GAMEPAD_BUTTON_...) of the pad is down; false for a pad not connected.
+    bool IsGamepadButtonHeld(int pad, int button) const;
+    /// The axis (GAMEPAD_AXIS_...) of the pad: sticks -1 to 1 (y grows downwards), triggers 0 to 1,
+    /// with a small dead zone around rest that reads 0; 0 for a pad not connected.
+    double GetGamepadAxis(int pad, int axis) const;
+
     // Screenshots (GameEngineScreenshot.cpp). Main thread, outside GamePaint.
     /// Writes the last presented picture, controls included, to the file as a PNG of width x height
     /// pixels. False, with the cause on standard error, when no picture has been presented yet, inside
@@ -331,24 +355,19 @@ public:
     /// written.
     bool SaveScreenshot(String fileName) const;
 
-    // Pictures, unscaled at a position (only the world matrix scales them), whole or a source part,
-    // with their opacity and the interpolation mode. A bitmap that is not loaded draws nothing: false.
-    /// The whole bitmap at 0, 0.
-    bool DrawBitmap(const Bitmap* bitmap);
-    /// The whole bitmap with its top left at x, y.
-    bool DrawBitmap(const Bitmap* bitmap, int x, int y);
-    /// The source part srcLeft, srcTop, srcRight, srcBottom of the bitmap at x, y.
-    bool DrawBitmap(const Bitmap* bitmap, int x, int y, int srcLeft, int srcTop, int srcRight, int srcBottom);
-    /// The whole bitmap at `position`.
-    bool DrawBitmap(const Bitmap* bitmap, DOUBLE2 position);
-    /// The `source` part of the bitmap at `position`.
-    bool DrawBitmap(const Bitmap* bitmap, DOUBLE2 position, RECT2 source);
-    // Regions where their own transform puts them, under the current transform; afterwards the stored
-    // world matrix is in force. A region that was never created draws nothing: false.
-    /// Outlines the region with a 1-pixel line.
-    bool DrawHitRegion(const HitRegion* region);
-    /// Fills the region.
-    bool FillHitRegion(const HitRegion* region);
+    // Troubleshooting: messages and diagnostics.
+    /// A warning box captioned with the title ("No Title", kept from then on, while it is empty). The
+    /// message also goes to standard error; with ZUMVO_MESSAGES=stderr, or without a display, only
+    /// there, and the call returns at once as after OK.
+    void ShowMessage(String text);
+    /// The value in decimal, as ShowMessage(String).
+    void ShowMessage(int value);
+    /// The value in unsigned decimal, as ShowMessage(String).
+    void ShowMessage(unsigned int value);
+    /// The value as String appends it, as ShowMessage(String).
+    void ShowMessage(double value);
+    /// Text for whoever watches the program's diagnostics, unchanged (no line end added).
+    void DebugOutput(String text) const;
 
 protected:
     GameEngine();
@@ -360,6 +379,7 @@ private:
     /// Only the first 32 watched keys have a bit in keyMask.
     static constexpr int kPolledKeyLimit = 32;
 
+    // Keyboard thread.
     static DWORD KeyboardThreadEntry(GameEngine* engine);
     /// Wakes the keyboard thread from its sleep. Any thread.
     void NudgeKeyboard();
@@ -369,8 +389,27 @@ private:
     /// every other callback, so no callback sees another's half-done work.
     [[nodiscard]] std::unique_lock<std::recursive_mutex> LockGame();
 
+    // The loop and message dispatch (GameEngineWindow.cpp).
+    int RunMessageLoop();
+    void RunFrame();
+    void DispatchPosted(const platform::PostedMessage& message);
+    void DispatchMouse(UINT message, WPARAM wParam, LPARAM lParam);
+    void DispatchWheel(WPARAM wParam, LPARAM lParam);
+    void DispatchGamepadButton(WPARAM wParam, LPARAM lParam);
+
+    // Drawing services and device resources (GameEngineDrawing.cpp).
+    void ReleaseFactories();
+    /// CanPaint, and a target and a brush to draw with.
+    bool ReadyToDraw();
+    /// Shows the finished picture in the window, when there is one; false when the device is lost.
+    bool PresentFrame();
+    bool DrawTextCore(const std::wstring& text, DOUBLE2 topLeft, double right, double bottom);
+    /// Fills the polygon through a path geometry, as the two FillPolygon forms share it.
+    bool FillPolygonPath(const std::vector<platform::Point2F>& corners);
+
     static GameEngine* gameEngine;
 
+    // Fields, in the order they are made; they are destroyed in the reverse order.
     HINSTANCE instanceHandle = nullptr;
     HWND windowHandle = nullptr;
     String title{""};
@@ -395,15 +434,7 @@ private:
     int windowedTop = 0;
     bool deviceReady = false;
 
-    // Drawing services, device resources and drawing state (GameEngineDrawing.cpp).
-    void ReleaseFactories();
-    /// CanPaint, and a target and a brush to draw with.
-    bool ReadyToDraw();
-    /// Shows the finished picture in the window, when there is one; false when the device is lost.
-    bool PresentFrame();
-    bool DrawTextCore(const std::wstring& text, DOUBLE2 topLeft, double right, double bottom);
-    /// Fills the polygon through a path geometry, as the two FillPolygon forms share it.
-    bool FillPolygonPath(const std::vector<platform::Point2F>& corners);
+    // Drawing services, device resources and drawing state.
     std::unique_ptr<platform::TextFactory> dwriteFactory;
     std::unique_ptr<platform::Canvas> renderTarget;
     std::unique_ptr<platform::TextRenderer> textRenderer; // lays text out for renderTarget
@@ -425,12 +456,6 @@ private:
     std::unique_ptr<platform::EventPump> eventPump;
     int cursorCount = 0; // the cursor shows while this display count is 0 or more
     std::unique_ptr<platform::Console> consoleOutput;
-    int RunMessageLoop();
-    void RunFrame();
-    void DispatchPosted(const platform::PostedMessage& message);
-    void DispatchMouse(UINT message, WPARAM wParam, LPARAM lParam);
-    void DispatchWheel(WPARAM wParam, LPARAM lParam);
-    void DispatchGamepadButton(WPARAM wParam, LPARAM lParam);
 
     std::recursive_mutex gameMutex;
     std::mutex keyListMutex; // guards watchedKeys against replacement while the keyboard thread reads it
