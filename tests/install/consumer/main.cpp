@@ -18,8 +18,8 @@ int main() {
     GameEngine* engine = GameEngine::Instance();
     TinyGame game;
     game.GameConfigure(nullptr);
-    const bool stored = engine->GetWidth() == 320 && engine->GetHeight() == 480 &&
-                        String(engine->GetTitle()).Equals(String("Tiny"));
+    const bool stored =
+        engine->GetWidth() == 320 && engine->GetHeight() == 480 && String(engine->GetTitle()).Equals(String("Tiny"));
     delete engine;
     const auto greeting = platform::FindResource(7, L"TEXT");
     const char expected[] = "Hello from a resource\n";
