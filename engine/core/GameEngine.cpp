@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "engine/core/DrivenRun.h"
 #include "engine/drawing/Font.h"
 #include "engine/events/StopWatch.h"
 #include "engine/platform/Clock.h"
@@ -11,6 +12,7 @@
 #include "engine/platform/canvas/Canvas.h"
 #include "engine/platform/console/Console.h"
 #include "engine/platform/sdl/EventPump.h"
+#include "engine/platform/sdl/SyntheticInput.h"
 #include "engine/platform/sdl/Window.h"
 #include "engine/platform/text/TextFactory.h"
 #include "engine/platform/text/TextRenderer.h"
@@ -114,6 +116,7 @@ int GameEngine::PollWatchedKeys(wchar_t (&released)[kPolledKeyLimit]) {
 
 DWORD GameEngine::KeyboardLoop() {
     while (keyboardRunning.load()) {
+        if (keyboardStepped.load()) return SteppedKeyboardLoop();
         wchar_t released[kPolledKeyLimit];
         const int count = PollWatchedKeys(released);
         for (int i = 0; i < count && keyboardRunning.load(); ++i) {

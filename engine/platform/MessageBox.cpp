@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,8 +22,10 @@ MessageHandler& Handler() {
     return handler;
 }
 SDL_Window* owner = nullptr;
+std::atomic<bool> noDisplay{false};
 
 bool HasDisplay() {
+    if (noDisplay.load()) return false;
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     if (driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0)) return false;
     const char* x11 = std::getenv("DISPLAY");
@@ -58,6 +61,8 @@ MessageHandler SetMessageHandler(MessageHandler handler) {
     Handler() = std::move(handler);
     return previous;
 }
+
+void SetNoDisplayForMessages(bool on) { noDisplay.store(on); }
 
 void SetMessageBoxOwner(void* window) { owner = static_cast<SDL_Window*>(window); }
 
