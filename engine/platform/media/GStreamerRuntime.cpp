@@ -13,7 +13,6 @@ bool GStreamerRuntime::Start() {
         GError* error = nullptr;
         if (gst_init_check(nullptr, nullptr, &error)) {
             state = State::Running;
-            soundDevice = HasSoundDevice();
         } else {
             state = State::Failed;
             if (error) g_error_free(error);
@@ -22,8 +21,8 @@ bool GStreamerRuntime::Start() {
     return state == State::Running;
 }
 
-// autoaudiosink falls back to a fake sink when it finds no device. Probing once here, instead of in
-// every pipeline, keeps opens fast on machines without sound (CI).
+// autoaudiosink falls back to a fake sink when it finds no device. Probing once, instead of in every
+// pipeline, keeps opens fast on machines without sound (CI); a sink factory needs no probe at all.
 bool GStreamerRuntime::HasSoundDevice() {
     GstElement* probe = gst_element_factory_make("autoaudiosink", nullptr);
     if (!probe) return false;
@@ -49,7 +48,8 @@ bool GStreamerRuntime::HasSoundDevice() {
 
 GstElement* GStreamerRuntime::MakeAudioSink() const {
     if (sinkFactory) return static_cast<GstElement*>(sinkFactory());
-    if (soundDevice) return gst_element_factory_make("autoaudiosink", nullptr);
+    if (!soundDevice) soundDevice = HasSoundDevice();
+    if (*soundDevice) return gst_element_factory_make("autoaudiosink", nullptr);
     GstElement* sink = gst_element_factory_make("fakesink", nullptr);
     if (sink) g_object_set(sink, "sync", TRUE, nullptr);
     return sink;
