@@ -23,6 +23,7 @@ bool FrameSelection::Parse(std::string_view text, FrameSelection& out, std::stri
         out.all = true;
         return true;
     }
+    FrameSelection parsed;
     const std::string expected = "expected \"all\" or frame numbers from 1 and ranges such as 10,50,100-120";
     if (text.empty()) {
         error = expected;
@@ -39,9 +40,10 @@ bool FrameSelection::Parse(std::string_view text, FrameSelection& out, std::stri
             error = expected + ", found \"" + std::string(item) + "\"";
             return false;
         }
-        out.ranges.emplace_back(*first, *last);
+        parsed.ranges.emplace_back(*first, *last);
         start = comma + 1;
     }
+    out = std::move(parsed);
     return true;
 }
 

@@ -88,12 +88,13 @@ std::string Shown(std::string_view word) {
     return "\"" + std::string(word) + "\"";
 }
 
+// A keysym name first (the digits are keys' names too), else a virtual-key code that some key has.
 int KeyCode(std::string_view word) {
-    if (const auto code = Number(word, 1, kLargestKeyCode)) {
-        const int key = static_cast<int>(*code);
-        return platform::ScancodeFromVirtualKey(key) != 0 ? key : 0;
-    }
-    return VirtualKeyFromKeyName(word);
+    if (const int named = VirtualKeyFromKeyName(word); named != 0) return named;
+    const auto code = Number(word, 1, kLargestKeyCode);
+    if (!code) return 0;
+    const int key = static_cast<int>(*code);
+    return platform::ScancodeFromVirtualKey(key) != 0 ? key : 0;
 }
 
 // Reads the event after the frame number; returns what was expected when it does not fit, else empty.
@@ -154,6 +155,7 @@ std::string ParseEvent(LineReader& reader, ScriptEvent& event, std::string& foun
 
 bool InputScript::Parse(std::string_view text, const std::string& name, InputScript& out, std::string& error) {
     out = InputScript();
+    InputScript parsed;
     long long lastFrame = 1;
     int lineNumber = 0;
     std::size_t start = 0;
@@ -188,8 +190,9 @@ bool InputScript::Parse(std::string_view text, const std::string& name, InputScr
             return false;
         }
         lastFrame = *frame;
-        out.events.push_back(std::move(event));
+        parsed.events.push_back(std::move(event));
     }
+    out = std::move(parsed);
     return true;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // An input script: the keyboard and mouse events of a run, each at a frame number, one per line.
 //
-//   <frame> key down <key>          <key>: an X keysym name (Left, space, Return, a, F5, KP_0,
-//   <frame> key up <key>                   Shift_L ...) or a virtual-key code in decimal (37)
+//   <frame> key down <key>          <key>: an X keysym name (Left, space, Return, a, 7, F5, KP_0,
+//   <frame> key up <key>                   Shift_L ...), else a virtual-key code in decimal (37)
 //   <frame> text <utf-8 text>       the rest of the line, typed as characters (spaces included)
 //   <frame> mouse move <x> <y>      client pixels, 0 to 32767
 //   <frame> mouse down left|right   at the last position moved to (0, 0 before any move)
