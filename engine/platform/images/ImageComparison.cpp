@@ -39,11 +39,12 @@ ImageComparison ImageComparison::Compare(const Image& expected, const Image& act
         for (int x = 0; x < result.width; ++x) {
             const bool inExpected = Inside(expected, x, y);
             const bool inActual = Inside(actual, x, y);
-            int difference = 255;
-            if (inExpected && inActual) difference = ChannelDifference(expected.PixelAt(x, y), actual.PixelAt(x, y));
+            const bool inBoth = inExpected && inActual;
+            const int difference = inBoth ? ChannelDifference(expected.PixelAt(x, y), actual.PixelAt(x, y)) : 255;
             const std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(result.width) + x;
             result.largest = std::max(result.largest, difference);
-            if (difference > tolerance) {
+            // A pixel only one picture has differs whatever the tolerance.
+            if (!inBoth || difference > tolerance) {
                 result.MarkDiffering(x, y);
                 out[at] = kDifferingColour;
             } else {

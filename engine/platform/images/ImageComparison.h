@@ -13,7 +13,7 @@ namespace platform {
 class ImageComparison {
 public:
     /// Compares every pixel; a pixel differs when one of its four channels differs by more than
-    /// `tolerance` (negative counts as 0).
+    /// `tolerance` (negative counts as 0), or when only one picture has it.
     static ImageComparison Compare(const Image& expected, const Image& actual, int tolerance);
 
     bool SameSize() const { return sameSize; }
