@@ -7,5 +7,3 @@ set(ZUMVO_GSTREAMER_MODULES gstreamer-1.0)
 pkg_check_modules(GSTREAMER REQUIRED IMPORTED_TARGET ${ZUMVO_GSTREAMER_MODULES})
 # polyclipping.pc carries no version, so none is asked for.
 pkg_check_modules(CLIPPER REQUIRED IMPORTED_TARGET polyclipping)
-# zlib packs captured frames as PNG (cairo's own writer is several times slower).
-pkg_check_modules(ZLIB REQUIRED IMPORTED_TARGET zlib)

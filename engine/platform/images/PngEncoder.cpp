@@ -1,10 +1,10 @@
 #include "engine/platform/images/PngEncoder.h"
 
-#include <zlib.h>
-
 #include <array>
 #include <cstdio>
 #include <memory>
+
+#include "engine/platform/images/ScanlineDeflater.h"
 
 namespace platform {
 
@@ -23,8 +23,7 @@ void PutChunk(std::vector<std::uint8_t>& out, const char (&type)[5], const std::
     const std::size_t start = out.size();
     out.insert(out.end(), type, type + 4);
     out.insert(out.end(), data, data + size);
-    const uLong crc = crc32(0L, out.data() + start, static_cast<uInt>(out.size() - start));
-    PutBigEndian(out, static_cast<std::uint32_t>(crc));
+    PutBigEndian(out, Crc32(out.data() + start, out.size() - start));
 }
 
 bool AllOpaque(const std::uint32_t* pixels, int width, int height, int stride) {
@@ -73,20 +72,6 @@ std::vector<std::uint8_t> Scanlines(const std::uint32_t* pixels, int width, int 
     return lines;
 }
 
-bool Deflate(const std::vector<std::uint8_t>& input, std::vector<std::uint8_t>& output) {
-    z_stream stream{};
-    if (deflateInit(&stream, Z_BEST_SPEED) != Z_OK) return false;
-    output.resize(deflateBound(&stream, static_cast<uLong>(input.size())));
-    stream.next_in = const_cast<Bytef*>(input.data());
-    stream.avail_in = static_cast<uInt>(input.size());
-    stream.next_out = output.data();
-    stream.avail_out = static_cast<uInt>(output.size());
-    const int result = deflate(&stream, Z_FINISH);
-    output.resize(stream.total_out);
-    deflateEnd(&stream);
-    return result == Z_STREAM_END;
-}
-
 struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
@@ -95,8 +80,10 @@ struct FileCloser {
 std::vector<std::uint8_t> EncodePng(const std::uint32_t* pixels, int width, int height, int stride) {
     if (pixels == nullptr || width < 1 || height < 1 || stride < width * 4) return {};
     const bool opaque = AllOpaque(pixels, width, height, stride);
-    std::vector<std::uint8_t> packed;
-    if (!Deflate(Scanlines(pixels, width, height, stride, opaque), packed)) return {};
+    const std::size_t pixelBytes = opaque ? 3 : 4;
+    const std::vector<std::uint8_t> lines = Scanlines(pixels, width, height, stride, opaque);
+    const std::vector<std::uint8_t> packed =
+        DeflateScanlines(lines.data(), lines.size(), pixelBytes, 1 + pixelBytes * static_cast<std::size_t>(width));
 
     std::vector<std::uint8_t> png(kSignature.begin(), kSignature.end());
     png.reserve(packed.size() + 64);

@@ -9,8 +9,8 @@ namespace platform {
 
 /// Encodes width x height premultiplied ARGB32 pixels (Cairo's layout, rows `stride` bytes apart) as
 /// PNG bytes: 8-bit RGB when every pixel is opaque, else 8-bit RGBA with the colour divided back out of
-/// the alpha. Filterless rows with the fastest deflate level: a frame of flat colours packs well and
-/// takes a few milliseconds. The same pixels always give the same bytes (no time or text chunks).
+/// the alpha. Filterless rows packed by DeflateScanlines: a frame of flat colours packs well and takes
+/// a millisecond or two. The same pixels always give the same bytes (no time or text chunks).
 /// Returns nothing (empty) for a null picture, a side below 1 or a stride shorter than one row.
 /// Any thread.
 std::vector<std::uint8_t> EncodePng(const std::uint32_t* pixels, int width, int height, int stride);

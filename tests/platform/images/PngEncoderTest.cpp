@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/platform/Utf8.h"
 #include "engine/platform/images/ImageDecoder.h"
+#include "engine/platform/images/ScanlineDeflater.h"
 #include "tests/support/TestImages.h"
 
 namespace {
@@ -75,6 +79,58 @@ TEST(PngEncoder, TheSamePixelsGiveTheSameBytesAndOtherPixelsOtherBytes) {
     EXPECT_EQ(platform::EncodePng(picture.words.data(), 50, 30, picture.stride), first);
     picture.words[777] ^= 0x00010000;
     EXPECT_NE(platform::EncodePng(picture.words.data(), 50, 30, picture.stride), first);
+}
+
+// Pictures the packer meets: noise (no copies at all), flat rows, lines copied from above, lines too long
+// to copy from above, the smallest picture; opaque and translucent.
+TEST(PngEncoder, EveryKindOfPictureDecodesToItsPixels) {
+    std::uint32_t seed = 12345;
+    const auto random = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed;
+    };
+    const struct {
+        const char* name;
+        int width;
+        int height;
+        std::function<std::uint32_t(int, int)> pixel;
+    } cases[] = {
+        {"noise", 64, 48, [&](int, int) { return 0xFF000000u | (random() >> 8); }},
+        {"translucent noise", 33, 17,
+         [&](int, int) { return Premultiplied(random() & 0xFF, 7, 200, 1 + (random() & 0xFE)); }},
+        {"flat", 300, 40, [](int, int) { return 0xFF123456u; }},
+        {"stripes", 257, 30, [](int x, int) { return x % 2 ? 0xFFFFFFFFu : 0xFF000000u; }},
+        {"columns", 100, 100, [](int x, int) { return 0xFF000000u | static_cast<std::uint32_t>(x * 0x010203); }},
+        {"too wide to copy from above", 9000, 3,
+         [](int x, int y) { return 0xFF000000u | static_cast<std::uint32_t>((x / 7) * 31 + y); }},
+        {"one pixel", 1, 1, [](int, int) { return 0x80402010u; }},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::uint32_t> words(static_cast<std::size_t>(c.width * c.height));
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x) words[static_cast<std::size_t>(y * c.width + x)] = c.pixel(x, y);
+        const auto decoded = Decode(platform::EncodePng(words.data(), c.width, c.height, c.width * 4));
+        ASSERT_TRUE(decoded) << c.name;
+        ASSERT_EQ(decoded->Width(), c.width) << c.name;
+        int wrong = 0;
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x) {
+                const std::uint32_t expected = words[static_cast<std::size_t>(y * c.width + x)];
+                const std::uint32_t actual = decoded->PixelAt(x, y);
+                for (const int shift : {0, 8, 16, 24})
+                    wrong += std::abs(static_cast<int>((actual >> shift) & 0xFF) -
+                                      static_cast<int>((expected >> shift) & 0xFF)) > 1;
+            }
+        EXPECT_EQ(wrong, 0) << c.name;
+    }
+}
+
+TEST(PngEncoder, ChunksCarryTheStandardCrc) {
+    const std::string text = "123456789";
+    EXPECT_EQ(platform::Crc32(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), 0xCBF43926u);
+    EXPECT_EQ(platform::Crc32(reinterpret_cast<const std::uint8_t*>(text.data()) + 4, 5,
+                              platform::Crc32(reinterpret_cast<const std::uint8_t*>(text.data()), 4)),
+              0xCBF43926u);
 }
 
 TEST(PngEncoder, RefusesWhatIsNotAPicture) {
