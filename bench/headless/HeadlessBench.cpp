@@ -32,7 +32,7 @@ std::filesystem::path Scratch() {
 
 // A stroke every 8 frames, the four arrows in turn, Escape now and then so the board never fills.
 std::string StrokeScript(int frames) {
-    const std::string path = (Scratch() / "strokes.txt").string();
+    const std::string path = (Scratch() / ("strokes-" + std::to_string(frames) + ".txt")).string();
     std::ofstream script(path);
     const char* const keys[] = {"Left", "Up", "Right", "Down", "Left", "Down", "Right", "Up", "Escape"};
     for (int frame = 2, i = 0; frame + 2 <= frames; frame += 8, ++i) {
@@ -75,9 +75,10 @@ RunTimes RunPuzzle(int frames, const std::string& script) {
 void BM_PuzzleHeadlessFixedStepOneCore(benchmark::State& state) {
     const int frames = static_cast<int>(state.range(0));
     const std::string script = StrokeScript(frames);
+    const std::string none = StrokeScript(1);
     double rate = 0, cpuRate = 0, whole = 0;
     for (auto _ : state) {
-        const RunTimes one = RunPuzzle(1, script);
+        const RunTimes one = RunPuzzle(1, none);
         const RunTimes many = RunPuzzle(frames, script);
         if (many.wall <= one.wall) {
             state.SkipWithError("the headless run failed");
