@@ -10,6 +10,8 @@
 #include <memory>
 #include <numeric>
 #include <optional>
+#include <random>
+#include <sstream>
 #include <thread>
 #include <vector>
 
@@ -29,6 +31,7 @@ struct Frame {
     Board board{};
     int score = 0;
     int best = 0;
+    bool over = false;
 };
 
 struct Stroke {
@@ -39,6 +42,7 @@ struct Stroke {
 struct Record {
     std::vector<Frame> frames; // frame n at n - 1
     std::vector<Stroke> strokes;
+    bool quitWhenOver = false; // ends the run at the first picture of a lost game
 };
 
 // The puzzle, noting its own state at every paint and every stroke it gets.
@@ -52,7 +56,9 @@ public:
             for (int c = 0; c < 4; ++c) frame.board[r][c] = GetCell(r, c);
         frame.score = GetScore();
         frame.best = GetBestScore();
+        frame.over = IsGameOver();
         record.frames.push_back(frame);
+        if (frame.over && record.quitWhenOver) GameEngine::Instance()->RequestQuit();
     }
     void KeyStroke(wchar_t key) override {
         GameZumvo::KeyStroke(key);
@@ -140,17 +146,19 @@ protected:
         folder = headless::FreshFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
         headless::WriteFile(folder + "input.txt", PuzzleScript());
     }
-    // Runs the puzzle in this process on the script, capturing every frame.
-    void RunInProcess(Record& record) {
+    // Runs the puzzle in this process on the script, capturing every frame unless told otherwise.
+    void RunInProcess(Record& record, const std::string& frames = "130", bool capture = true) {
         unsetenv("DISPLAY");
         unsetenv("WAYLAND_DISPLAY");
-        const std::pair<const char*, std::string> settings[] = {{"ZUMVO_HEADLESS", "1"},
-                                                                {"ZUMVO_FIXED_STEP", "0.016667"},
-                                                                {"ZUMVO_SEED", "2026"},
-                                                                {"ZUMVO_FRAMES", "130"},
-                                                                {"ZUMVO_INPUT", folder + "input.txt"},
-                                                                {"ZUMVO_CAPTURE_FRAMES", "all"},
-                                                                {"ZUMVO_CAPTURE", folder + "frame-%03d.png"}};
+        std::vector<std::pair<const char*, std::string>> settings = {{"ZUMVO_HEADLESS", "1"},
+                                                                     {"ZUMVO_FIXED_STEP", "0.016667"},
+                                                                     {"ZUMVO_SEED", "2026"},
+                                                                     {"ZUMVO_FRAMES", frames},
+                                                                     {"ZUMVO_INPUT", folder + "input.txt"}};
+        if (capture) {
+            settings.emplace_back("ZUMVO_CAPTURE_FRAMES", "all");
+            settings.emplace_back("ZUMVO_CAPTURE", folder + "frame-%03d.png");
+        }
         for (const auto& [name, value] : settings) setenv(name, value.c_str(), 1);
         GameEngine* engine = GameEngine::Instance();
         engine->SetGame(new RecordingZumvo(record));
@@ -261,6 +269,73 @@ TEST_F(ZumvoHeadless, TheSameScriptAndSeedGiveByteIdenticalPicturesOnEveryRunAnd
     EXPECT_EQ(compared, 17);
     // Different frames do differ: the pictures show the play.
     EXPECT_NE(headless::ReadFile(folder + "run0/frame-001.png"), headless::ReadFile(folder + "run0/frame-130.png"));
+}
+
+// The game-over message lies across the gap between the board's second and third rows, where nothing
+// else is drawn in the dark text colour.
+bool ShowsGameOver(const platform::Image& picture) {
+    int dark = 0;
+    for (int y = 325; y < 380; ++y)
+        for (int x = 40; x < 460; x += 2) dark += Distance(picture.PixelAt(x, y) & 0xFFFFFF, 0x776E65) <= 30;
+    return dark > 50;
+}
+
+// Random strokes, one every two frames, until the board is stuck; then Space. The first run, in this
+// process, finds the frame where the game is over from the game's own state; the second, the real
+// program, must reach it at the same frame and show it.
+TEST_F(ZumvoHeadless, PlayingUntilNoMoveIsLeftShowsTheMessageAndSpaceStartsANewBoard) {
+    constexpr int kStrokes = 1500;
+    std::mt19937 random(20261222);
+    const char* const arrows[] = {"Left", "Right", "Up", "Down"};
+    std::string strokes;
+    for (int i = 1; i <= kStrokes; ++i) {
+        const char* arrow = arrows[random() % 4];
+        strokes +=
+            std::to_string(2 * i) + " key down " + arrow + "\n" + std::to_string(2 * i + 1) + " key up " + arrow + "\n";
+    }
+    headless::WriteFile(folder + "input.txt", strokes);
+    Record record;
+    record.quitWhenOver = true;
+    RunInProcess(record, std::to_string(2 * kStrokes + 2), false);
+    std::size_t over = 0;
+    while (over < record.frames.size() && !record.frames[over].over) ++over;
+    ASSERT_LT(over, record.frames.size()) << "no game over after " << kStrokes << " random strokes";
+    const long long overFrame = static_cast<long long>(over) + 1;
+
+    // The same strokes up to there, Space a few frames later.
+    std::string script;
+    std::istringstream lines(strokes);
+    for (std::string line; std::getline(lines, line);) {
+        if (std::stoll(line) <= overFrame) script += line + "\n";
+    }
+    script += std::to_string(overFrame + 4) + " key down space\n" + std::to_string(overFrame + 6) + " key up space\n";
+    headless::WriteFile(folder + "input.txt", script);
+    const auto run = headless::RunHeadless(
+        {ZUMVO_BINARY}, {{"FIXED_STEP", "0.016667"},
+                         {"SEED", "2026"},
+                         {"FRAMES", std::to_string(overFrame + 10)},
+                         {"INPUT", folder + "input.txt"},
+                         {"CAPTURE", folder + "end-%d.png"},
+                         {"CAPTURE_FRAMES", std::to_string(overFrame - 1) + "," + std::to_string(overFrame) + "," +
+                                                std::to_string(overFrame + 10)}});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const auto picture = [&](long long frame) {
+        return platform::DecodeImageFile(platform::FromUtf8(folder + "end-" + std::to_string(frame) + ".png"));
+    };
+    const auto before = picture(overFrame - 1);
+    const auto atTheEnd = picture(overFrame);
+    const auto restarted = picture(overFrame + 10);
+    ASSERT_TRUE(before && atTheEnd && restarted);
+    EXPECT_FALSE(ShowsGameOver(*before));
+    EXPECT_TRUE(ShowsGameOver(*atTheEnd));
+    // The message fades the board, so the last board is read from the frame before.
+    const auto board = ReadBoard(*before);
+    ASSERT_TRUE(board);
+    EXPECT_EQ(*board, record.frames[over - 1].board) << "the program's board is the one played in this process";
+    EXPECT_FALSE(ShowsGameOver(*restarted));
+    const auto fresh = ReadBoard(*restarted);
+    ASSERT_TRUE(fresh);
+    EXPECT_TRUE(IsNewBoard(*fresh));
 }
 
 } // namespace
