@@ -5,7 +5,6 @@
 #include <gst/gst.h>
 
 #include <functional>
-#include <optional>
 
 namespace platform {
 
@@ -18,9 +17,8 @@ public:
     GStreamerRuntime(const GStreamerRuntime&) = delete;
     GStreamerRuntime& operator=(const GStreamerRuntime&) = delete;
 
-    /// Initialises GStreamer the first time it is called; the default sink is chosen when one is first
-    /// made. Returns false, now and on every later call, when GStreamer cannot be initialised. Main
-    /// thread.
+    /// Initialises GStreamer the first time it is called and picks the default sink. Returns false,
+    /// now and on every later call, when GStreamer cannot be initialised. Main thread.
     bool Start();
 
     /// A new audio sink (floating reference) with a "sink" pad: the factory's when one is set, else the
@@ -36,7 +34,7 @@ private:
 
     enum class State { NotStarted, Running, Failed };
     State state = State::NotStarted;
-    mutable std::optional<bool> soundDevice; // probed when a sink is first made without a factory
+    bool soundDevice = false;
     SinkFactory sinkFactory;
 };
 
