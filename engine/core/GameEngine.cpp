@@ -3,7 +3,7 @@
 #include <chrono>
 #include <cstdlib>
 
-#include "engine/core/DrivenRun.h"
+#include "engine/platform/headless/DrivenRun.h"
 #include "engine/drawing/Font.h"
 #include "engine/events/StopWatch.h"
 #include "engine/platform/Clock.h"

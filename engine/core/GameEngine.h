@@ -17,13 +17,13 @@
 #include "engine/types/String.h"
 
 class StopWatch;
-class DrivenRun;
 class Font;
 class Bitmap;
 class HitRegion;
 namespace platform {
 class Canvas;
 class Console;
+class DrivenRun;
 class EventPump;
 class Window;
 struct PostedMessage;
@@ -416,7 +416,7 @@ private:
     void StepKeyboard();
     /// The keyboard thread's body on a fixed step: one poll per StepKeyboard.
     DWORD SteppedKeyboardLoop();
-    std::unique_ptr<DrivenRun> drivenRun;
+    std::unique_ptr<platform::DrivenRun> drivenRun;
     std::unique_ptr<platform::SyntheticInput> syntheticInput;
     std::atomic<bool> keyboardStepped{false};
     long long pollsRequested = 0; // under keyboardWakeMutex

@@ -5,13 +5,13 @@
 #include <filesystem>
 #include <system_error>
 
-#include "engine/core/DrivenRun.h"
 #include "engine/core/GameEngine.h"
 #include "engine/events/StopWatch.h"
 #include "engine/platform/FrameClock.h"
 #include "engine/platform/MessageBox.h"
 #include "engine/platform/MessageQueue.h"
 #include "engine/platform/canvas/Canvas.h"
+#include "engine/platform/headless/DrivenRun.h"
 #include "engine/platform/images/PngEncoder.h"
 #include "engine/platform/media/MediaCommands.h"
 #include "engine/platform/sdl/EventPump.h"
@@ -24,15 +24,15 @@ constexpr double kLongestFrame = 0.05;
 }
 
 bool GameEngine::PrepareRun() {
-    RunSettings settings;
+    platform::RunSettings settings;
     std::string error;
-    if (!RunSettings::Read(settings, error)) {
+    if (!platform::RunSettings::Read(settings, error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return false;
     }
     if (settings.seed) std::srand(*settings.seed);
     if (!settings.IsDriven()) return true;
-    drivenRun = std::make_unique<DrivenRun>(std::move(settings));
+    drivenRun = std::make_unique<platform::DrivenRun>(std::move(settings));
     if (drivenRun->IsHeadless()) {
         platform::SetNoDisplayForMessages(true);
         platform::UseSilentMediaSink();
@@ -89,23 +89,23 @@ int GameEngine::RunDrivenLoop() {
 }
 
 void GameEngine::ApplyScriptEvents(long long frame) {
-    for (const ScriptEvent& event : drivenRun->TakeEvents(frame)) {
+    for (const platform::ScriptEvent& event : drivenRun->TakeEvents(frame)) {
         switch (event.kind) {
-        case ScriptEvent::Kind::KeyDown:
-        case ScriptEvent::Kind::KeyUp:
-            syntheticInput->Key(event.key, event.kind == ScriptEvent::Kind::KeyDown);
+        case platform::ScriptEvent::Kind::KeyDown:
+        case platform::ScriptEvent::Kind::KeyUp:
+            syntheticInput->Key(event.key, event.kind == platform::ScriptEvent::Kind::KeyDown);
             break;
-        case ScriptEvent::Kind::Text:
+        case platform::ScriptEvent::Kind::Text:
             syntheticInput->Text(event.text);
             break;
-        case ScriptEvent::Kind::MouseMove:
+        case platform::ScriptEvent::Kind::MouseMove:
             syntheticInput->MouseMove(event.x, event.y);
             break;
-        case ScriptEvent::Kind::MouseDown:
-        case ScriptEvent::Kind::MouseUp:
-            syntheticInput->MouseButton(event.left, event.kind == ScriptEvent::Kind::MouseDown);
+        case platform::ScriptEvent::Kind::MouseDown:
+        case platform::ScriptEvent::Kind::MouseUp:
+            syntheticInput->MouseButton(event.left, event.kind == platform::ScriptEvent::Kind::MouseDown);
             break;
-        case ScriptEvent::Kind::Quit:
+        case platform::ScriptEvent::Kind::Quit:
             syntheticInput->Close();
             break;
         }

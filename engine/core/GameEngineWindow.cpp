@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "engine/core/DrivenRun.h"
+#include "engine/platform/headless/DrivenRun.h"
 #include "engine/events/StopWatch.h"
 #include "engine/platform/MessageBox.h"
 #include "engine/platform/MessageQueue.h"

@@ -1,7 +1,9 @@
-#include "engine/core/FrameSelection.h"
+#include "engine/platform/headless/FrameSelection.h"
 
 #include <algorithm>
 #include <charconv>
+
+namespace platform {
 
 namespace {
 constexpr long long kLargestFrame = 1'000'000'000'000LL;
@@ -59,3 +61,5 @@ std::optional<long long> FrameSelection::Last() const {
     for (const auto& range : ranges) last = std::max(last, range.second);
     return last;
 }
+
+} // namespace platform

@@ -17,6 +17,8 @@
 #include <string_view>
 #include <vector>
 
+namespace platform {
+
 struct ScriptEvent {
     enum class Kind { KeyDown, KeyUp, Text, MouseMove, MouseDown, MouseUp, Quit };
     long long frame = 1;
@@ -43,3 +45,5 @@ public:
 private:
     std::vector<ScriptEvent> events;
 };
+
+} // namespace platform

@@ -1,9 +1,11 @@
-#include "engine/core/KeyNames.h"
+#include "engine/platform/headless/KeyNames.h"
 
 #include <array>
 #include <utility>
 
 #include "engine/platform/WinTypes.h"
+
+namespace platform {
 
 namespace {
 constexpr int kF13 = 0x7C;
@@ -90,3 +92,5 @@ int VirtualKeyFromKeyName(std::string_view name) {
     }
     return 0;
 }
+
+} // namespace platform

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+namespace platform {
+
 /// A file name pattern holding exactly one field %d, optionally with a zero flag and a width (%04d,
 /// %6d); "%%" stands for a percent sign. Any thread.
 class CapturePattern {
@@ -21,3 +23,5 @@ private:
     bool zeroPadded = false;
     int width = 0;
 };
+
+} // namespace platform

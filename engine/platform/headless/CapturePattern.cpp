@@ -1,4 +1,6 @@
-#include "engine/core/CapturePattern.h"
+#include "engine/platform/headless/CapturePattern.h"
+
+namespace platform {
 
 namespace {
 constexpr int kWidestField = 20;
@@ -50,3 +52,5 @@ std::string CapturePattern::FileName(long long frame) const {
     }
     return before + number + after;
 }
+
+} // namespace platform

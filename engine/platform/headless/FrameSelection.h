@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+namespace platform {
+
 /// Frames numbered from 1. Empty (chooses nothing) until parsed. Any thread.
 class FrameSelection {
 public:
@@ -23,3 +25,5 @@ private:
     bool all = false;
     std::vector<std::pair<long long, long long>> ranges;
 };
+
+} // namespace platform

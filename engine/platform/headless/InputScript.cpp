@@ -1,12 +1,14 @@
-#include "engine/core/InputScript.h"
+#include "engine/platform/headless/InputScript.h"
 
 #include <charconv>
 #include <fstream>
 #include <optional>
 #include <sstream>
 
-#include "engine/core/KeyNames.h"
+#include "engine/platform/headless/KeyNames.h"
 #include "engine/platform/sdl/KeyMap.h"
+
+namespace platform {
 
 namespace {
 
@@ -206,3 +208,5 @@ bool InputScript::Load(const std::string& path, InputScript& out, std::string& e
     contents << file.rdbuf();
     return Parse(contents.str(), path, out, error);
 }
+
+} // namespace platform

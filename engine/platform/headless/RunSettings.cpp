@@ -1,9 +1,11 @@
-#include "engine/core/RunSettings.h"
+#include "engine/platform/headless/RunSettings.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+
+namespace platform {
 
 namespace {
 
@@ -97,3 +99,5 @@ bool RunSettings::Read(const Lookup& lookup, RunSettings& out, std::string& erro
     }
     return true;
 }
+
+} // namespace platform

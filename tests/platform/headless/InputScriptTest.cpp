@@ -1,9 +1,10 @@
-#include "engine/core/InputScript.h"
+#include "engine/platform/headless/InputScript.h"
 
 #include <gtest/gtest.h>
 
 #include "engine/platform/WinTypes.h"
 
+namespace platform {
 namespace {
 
 using Kind = ScriptEvent::Kind;
@@ -126,3 +127,4 @@ TEST(InputScript, AMissingFileFailsWithItsName) {
 }
 
 } // namespace
+} // namespace platform

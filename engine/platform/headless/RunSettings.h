@@ -13,9 +13,11 @@
 #include <optional>
 #include <string>
 
-#include "engine/core/CapturePattern.h"
-#include "engine/core/FrameSelection.h"
-#include "engine/core/InputScript.h"
+#include "engine/platform/headless/CapturePattern.h"
+#include "engine/platform/headless/FrameSelection.h"
+#include "engine/platform/headless/InputScript.h"
+
+namespace platform {
 
 struct RunSettings {
     /// Looks a variable up; null when unset. The default reads the environment.
@@ -39,3 +41,5 @@ struct RunSettings {
     FrameSelection captureFrames;
     std::optional<long long> frames;
 };
+
+} // namespace platform

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/RunSettings.h"
+#include "engine/platform/headless/RunSettings.h"
+
+namespace platform {
 
 /// Frames count from 1. With a fixed step, frame n ends at frame time n x step; the keyboard is polled
 /// at frame times 0, 16, 32 ... ms. Main thread.
@@ -47,3 +49,5 @@ private:
     std::size_t nextEvent = 0;
     std::int64_t polls = 0;
 };
+
+} // namespace platform

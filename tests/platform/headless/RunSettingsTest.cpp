@@ -1,13 +1,14 @@
-#include "engine/core/RunSettings.h"
+#include "engine/platform/headless/RunSettings.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 
-#include "engine/core/CapturePattern.h"
-#include "engine/core/DrivenRun.h"
-#include "engine/core/FrameSelection.h"
+#include "engine/platform/headless/CapturePattern.h"
+#include "engine/platform/headless/DrivenRun.h"
+#include "engine/platform/headless/FrameSelection.h"
 
+namespace platform {
 namespace {
 
 RunSettings::Lookup From(const std::map<std::string, std::string>& variables) {
@@ -154,3 +155,4 @@ TEST(DrivenRun, HandsOutEachFramesEventsOnceAndKeepsTheFrameClockFromDrifting) {
 }
 
 } // namespace
+} // namespace platform

@@ -1,7 +1,9 @@
-#include "engine/core/DrivenRun.h"
+#include "engine/platform/headless/DrivenRun.h"
 
 #include <cmath>
 #include <utility>
+
+namespace platform {
 
 DrivenRun::DrivenRun(RunSettings runSettings) : settings(std::move(runSettings)) {}
 
@@ -46,3 +48,5 @@ std::vector<std::string> DrivenRun::Unreached(long long lastFrame) const {
     }
     return lines;
 }
+
+} // namespace platform
