@@ -3,7 +3,6 @@
 #include <chrono>
 #include <cstdlib>
 
-#include "engine/platform/headless/DrivenRun.h"
 #include "engine/drawing/Font.h"
 #include "engine/events/StopWatch.h"
 #include "engine/platform/Clock.h"
@@ -11,6 +10,7 @@
 #include "engine/platform/MessageBox.h"
 #include "engine/platform/canvas/Canvas.h"
 #include "engine/platform/console/Console.h"
+#include "engine/platform/headless/DrivenRun.h"
 #include "engine/platform/sdl/EventPump.h"
 #include "engine/platform/sdl/SyntheticInput.h"
 #include "engine/platform/sdl/Window.h"

@@ -3,13 +3,13 @@
 
 #include <cstdio>
 
-#include "engine/platform/headless/DrivenRun.h"
 #include "engine/events/StopWatch.h"
 #include "engine/platform/MessageBox.h"
 #include "engine/platform/MessageQueue.h"
 #include "engine/platform/Utf8.h"
 #include "engine/platform/controls/ChildWindows.h"
 #include "engine/platform/controls/ControlInput.h"
+#include "engine/platform/headless/DrivenRun.h"
 #include "engine/platform/resources/Resources.h"
 #include "engine/platform/sdl/EventPump.h"
 #include "engine/platform/sdl/Window.h"
