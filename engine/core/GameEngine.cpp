@@ -12,6 +12,7 @@
 #include "engine/platform/console/Console.h"
 #include "engine/platform/headless/DrivenRun.h"
 #include "engine/platform/sdl/EventPump.h"
+#include "engine/platform/sdl/Gamepads.h"
 #include "engine/platform/sdl/SyntheticInput.h"
 #include "engine/platform/sdl/Window.h"
 #include "engine/platform/text/TextFactory.h"

@@ -87,6 +87,7 @@ void GameEngine::CreateDeviceResources() {
 
 void GameEngine::ReleaseDeviceResources() {
     deviceReady = false;
+    pictureShown = false;
     brush.reset();
     textRenderer.reset();
     renderTarget.reset();
@@ -120,6 +121,7 @@ bool GameEngine::EndFrame() {
     if (!renderTarget || targetLost) return true;
     bool alive = renderTarget->EndDraw();
     if (alive) alive = PresentFrame();
+    pictureShown = alive;
     if (alive) return true;
     targetLost = true;
     ShowMessage(" Direct2D error: RenderTarget lost.\nThe gameEngine terminates the game.\n");
