@@ -105,6 +105,9 @@ void GameEngine::ApplyScriptEvents(long long frame) {
         case platform::ScriptEvent::Kind::MouseUp:
             syntheticInput->MouseButton(event.left, event.kind == platform::ScriptEvent::Kind::MouseDown);
             break;
+        case platform::ScriptEvent::Kind::Wheel:
+            syntheticInput->Wheel(event.distance / WHEEL_DELTA);
+            break;
         case platform::ScriptEvent::Kind::Quit:
             syntheticInput->Close();
             break;

@@ -97,6 +97,10 @@ public:
         Report(std::string("button ") + (left ? "left " : "right ") + (down ? "down " : "up ") + std::to_string(x) +
                " " + std::to_string(y) + " flags " + std::to_string(flags) + " frame " + std::to_string(frames.load()));
     }
+    void MouseWheelEvent(int x, int y, int distance, WPARAM flags) override {
+        Report("wheel " + std::to_string(distance) + " at " + std::to_string(x) + " " + std::to_string(y) + " flags " +
+               std::to_string(flags) + " frame " + std::to_string(frames.load()));
+    }
     // Timer thread for the timer, main thread for the sound.
     void HandleAction(Caller* caller) override {
         if (caller == timer.get()) {

@@ -74,14 +74,15 @@ TEST(HeadlessRun, KeysFromTheScriptReachTheKeyboardThreadsPollsAsRealKeysDo) {
         << run.output;
 }
 
-TEST(HeadlessRun, MouseEventsComeWithTheirPositionsAndButtonFlagsAndShowInTheCapture) {
+TEST(HeadlessRun, MouseAndWheelEventsComeWithTheirPositionsAndFlagsAndShowInTheCapture) {
     const std::string folder = headless::FreshFolder("mouse");
     const auto run = Probe({{"FIXED_STEP", "0.02"},
                             {"FRAMES", "6"},
                             {"CAPTURE", folder + "frame-%d.png"},
                             {"CAPTURE_FRAMES", "4"},
                             {"INPUT", Script(folder, "2 mouse move 30 40\n3 mouse down left\n4 mouse move 50 60\n"
-                                                     "5 mouse up left\n6 mouse down right\n6 mouse up right\n")}});
+                                                     "5 mouse up left\n6 mouse down right\n6 mouse up right\n"
+                                                     "6 wheel -360\n6 key down Shift_L\n6 wheel 120\n")}});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(run.LinesStartingWith("move "),
               (std::vector<std::string>{"move 30 40 flags 0 frame 1", "move 50 60 flags 1 frame 3"}));

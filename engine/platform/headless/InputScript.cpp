@@ -15,6 +15,8 @@ namespace {
 constexpr int kLargestCoordinate = 32767;
 constexpr long long kLargestFrame = 1'000'000'000'000LL;
 constexpr int kLargestKeyCode = 254;
+constexpr int kNotch = 120;             // WHEEL_DELTA
+constexpr int kLargestDistance = 32760; // the most notches' distance that 16 signed bits carry
 
 std::optional<long long> Number(std::string_view word, long long low, long long high) {
     if (word.empty() || word.front() < '0' || word.front() > '9') return std::nullopt;
@@ -144,8 +146,17 @@ std::string ParseEvent(LineReader& reader, ScriptEvent& event, std::string& foun
         } else {
             return "\"move\", \"down\" or \"up\" after \"mouse\"";
         }
+    } else if (verb == "wheel") {
+        const std::string_view word = reader.Next();
+        found = Shown(word);
+        const bool negative = word.starts_with('-');
+        const auto size = Number(negative ? word.substr(1) : word, kNotch, kLargestDistance);
+        if (!size || *size % kNotch != 0)
+            return "a distance after \"wheel\": a multiple of 120 from -32760 to 32760, not 0";
+        event.kind = ScriptEvent::Kind::Wheel;
+        event.distance = static_cast<int>(negative ? -*size : *size);
     } else {
-        return "an event: key, text, mouse or quit";
+        return "an event: key, text, mouse, wheel or quit";
     }
     const std::string_view extra = reader.Next();
     found = Shown(extra);

@@ -7,6 +7,8 @@
 //   <frame> mouse move <x> <y>      client pixels, 0 to 32767
 //   <frame> mouse down left|right   at the last position moved to (0, 0 before any move)
 //   <frame> mouse up left|right
+//   <frame> wheel <distance>        the wheel turned where the pointer last moved: a multiple of 120
+//                                   (one notch), up or away from the user above 0, toward below
 //   <frame> quit                    as if the window were closed
 //
 // Frames count from 1 and never go down from one line to the next; several events may share a frame
@@ -20,7 +22,7 @@
 namespace platform {
 
 struct ScriptEvent {
-    enum class Kind { KeyDown, KeyUp, Text, MouseMove, MouseDown, MouseUp, Quit };
+    enum class Kind { KeyDown, KeyUp, Text, MouseMove, MouseDown, MouseUp, Wheel, Quit };
     long long frame = 1;
     int line = 0; ///< where it was written, from 1
     Kind kind = Kind::Quit;
@@ -29,6 +31,7 @@ struct ScriptEvent {
     int x = 0;        ///< mouse move
     int y = 0;
     bool left = true; ///< which button (mouse down and up)
+    int distance = 0; ///< wheel: in 120ths of a notch, as MouseWheelEvent gets it
 };
 
 /// The events of a script in the order they happen. Any thread.

@@ -78,6 +78,18 @@ void SyntheticInput::MouseButton(bool left, bool down) {
     SDL_PushEvent(&event);
 }
 
+void SyntheticInput::Wheel(int notches) {
+    SDL_Event event{};
+    event.type = SDL_MOUSEWHEEL;
+    event.wheel.windowID = windowId;
+    event.wheel.y = notches;
+    event.wheel.preciseY = static_cast<float>(notches);
+    event.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    event.wheel.mouseX = pointerX;
+    event.wheel.mouseY = pointerY;
+    SDL_PushEvent(&event);
+}
+
 void SyntheticInput::Close() {
     SDL_Event event{};
     event.type = SDL_WINDOWEVENT;

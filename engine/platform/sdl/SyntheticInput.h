@@ -23,6 +23,8 @@ public:
     void MouseMove(int x, int y);
     /// The left or right button going down or up where the pointer last moved.
     void MouseButton(bool left, bool down);
+    /// The wheel turned by whole notches (above 0 away from the user) where the pointer last moved.
+    void Wheel(int notches);
     /// The window being closed by its user.
     void Close();
 

@@ -20,11 +20,13 @@ TEST(InputScript, ReadsEveryKindOfEventWithItsFrameAndLine) {
                                    "3 mouse move 120 45\n"
                                    "3 mouse down left\n"
                                    "4 mouse up right\n"
+                                   "5 wheel -240\n"
+                                   "5 wheel 32760\n"
                                    "9 quit",
                                    "s.txt", script, error))
         << error;
     const auto& events = script.Events();
-    ASSERT_EQ(events.size(), 7u);
+    ASSERT_EQ(events.size(), 9u);
     EXPECT_EQ(events[0].kind, Kind::KeyDown);
     EXPECT_EQ(events[0].key, VK_LEFT);
     EXPECT_EQ(events[0].line, 2);
@@ -41,9 +43,12 @@ TEST(InputScript, ReadsEveryKindOfEventWithItsFrameAndLine) {
     EXPECT_TRUE(events[4].left);
     EXPECT_EQ(events[5].kind, Kind::MouseUp);
     EXPECT_FALSE(events[5].left);
-    EXPECT_EQ(events[6].kind, Kind::Quit);
-    EXPECT_EQ(events[6].frame, 9);
-    EXPECT_EQ(events[6].line, 9);
+    EXPECT_EQ(events[6].kind, Kind::Wheel);
+    EXPECT_EQ(events[6].distance, -240);
+    EXPECT_EQ(events[7].distance, 32760);
+    EXPECT_EQ(events[8].kind, Kind::Quit);
+    EXPECT_EQ(events[8].frame, 9);
+    EXPECT_EQ(events[8].line, 11);
 }
 
 TEST(InputScript, KeysAreXKeysymNamesOrVirtualKeyCodes) {
@@ -106,8 +111,16 @@ TEST(InputScript, AMalformedLineFailsTheWholeScriptSayingWhereAndWhatWasExpected
         {"1 mouse down middle", "s.txt:1: expected \"left\" or \"right\" after \"mouse down\" or \"mouse up\", found "
                                 "\"middle\""},
         {"1 mouse click left", "s.txt:1: expected \"move\", \"down\" or \"up\" after \"mouse\", found \"click\""},
-        {"1 wheel 3", "s.txt:1: expected an event: key, text, mouse or quit, found \"wheel\""},
-        {"7", "s.txt:1: expected an event: key, text, mouse or quit, found the end of the line"},
+        {"1 wheel 3", "s.txt:1: expected a distance after \"wheel\": a multiple of 120 from -32760 to 32760, not 0, "
+                      "found \"3\""},
+        {"1 wheel 0", "s.txt:1: expected a distance after \"wheel\": a multiple of 120 from -32760 to 32760, not 0, "
+                      "found \"0\""},
+        {"1 wheel 32880", "s.txt:1: expected a distance after \"wheel\": a multiple of 120 from -32760 to 32760, not "
+                          "0, found \"32880\""},
+        {"1 wheel --120", "s.txt:1: expected a distance after \"wheel\": a multiple of 120 from -32760 to 32760, not "
+                          "0, found \"--120\""},
+        {"1 scroll 120", "s.txt:1: expected an event: key, text, mouse, wheel or quit, found \"scroll\""},
+        {"7", "s.txt:1: expected an event: key, text, mouse, wheel or quit, found the end of the line"},
         {"1 quit now", "s.txt:1: expected the end of the line, found \"now\""},
     };
     for (const auto& bad : cases) {
