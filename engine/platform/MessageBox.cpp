@@ -1,5 +1,6 @@
 #include "engine/platform/MessageBox.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +22,9 @@ MessageHandler& Handler() {
     return handler;
 }
 thread_local std::wstring nextCause;
+std::atomic<bool> noDisplay{false};
+
+bool HasDisplay() { return !noDisplay.load() && CanShowSystemMessageBox(); }
 
 // ZUMVO_MESSAGES: "box" (the default with a display) or "stderr"; without a display it is always stderr.
 bool ShowsBoxes() {
@@ -32,7 +36,7 @@ bool ShowsBoxes() {
             std::fprintf(stderr, "[zumvo] ZUMVO_MESSAGES=%s is neither box nor stderr; using the default\n", setting);
         });
     }
-    return CanShowSystemMessageBox();
+    return HasDisplay();
 }
 
 std::string Entry(const std::wstring& caption, const std::wstring& text, MessageKind kind) {
@@ -73,6 +77,8 @@ MessageHandler SetMessageHandler(MessageHandler handler) {
 void ExplainNextMessage(const std::wstring& cause) { nextCause = cause; }
 
 void WriteNotice(const std::wstring& text) { MessageLog::Standard().Write("[zumvo] " + ToUtf8(text) + "\n", true); }
+
+void SetNoDisplayForMessages(bool on) { noDisplay.store(on); }
 
 void SetMessageBoxOwner(void* window) { SetSystemMessageBoxOwner(window); }
 
