@@ -137,11 +137,11 @@ TEST_F(GameEngineWindow, TheFrameAfterAStallIsCutToFiftyMilliseconds) {
 TEST_F(GameEngineWindow, AnInactiveWindowRunsNoFramesUntilItIsActiveAgain) {
     game->frameLoop = true;
     game->onUpdate = [](int frame) {
-        GameEngine* engine = GameEngine::Instance();
+        GameEngine* running = GameEngine::Instance();
         if (frame == 1) {
-            engine->HandleMessage(engine->GetWindowHandle(), WM_ACTIVATE, WA_INACTIVE, 0);
-            EXPECT_TRUE(engine->IsPaused());
-            engine->RequestQuit();
+            running->HandleMessage(running->GetWindowHandle(), WM_ACTIVATE, WA_INACTIVE, 0);
+            EXPECT_TRUE(running->IsPaused());
+            running->RequestQuit();
         }
     };
     EXPECT_EQ(Run(), 0);

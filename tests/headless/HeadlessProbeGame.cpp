@@ -35,7 +35,7 @@ void Report(const std::string& line) {
 
 class ProbeGame : public AbstractGame, public Callable {
 public:
-    explicit ProbeGame(Options options) : options(options) {}
+    explicit ProbeGame(Options chosen) : options(chosen) {}
 
     void GameConfigure(HINSTANCE instance) override {
         AbstractGame::GameConfigure(instance);

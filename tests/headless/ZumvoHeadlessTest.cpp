@@ -48,7 +48,7 @@ struct Record {
 // The puzzle, noting its own state at every paint and every stroke it gets.
 class RecordingZumvo : public GameZumvo {
 public:
-    explicit RecordingZumvo(Record& record) : record(record) {}
+    explicit RecordingZumvo(Record& out) : record(out) {}
     void GamePaint(RECT clientRect) override {
         GameZumvo::GamePaint(clientRect);
         Frame frame;

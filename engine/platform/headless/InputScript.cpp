@@ -67,7 +67,7 @@ bool IsValidUtf8(std::string_view text) {
 // One line taken apart word by word; the rest of the line stays available for text.
 class LineReader {
 public:
-    explicit LineReader(std::string_view line) : line(line) {}
+    explicit LineReader(std::string_view text) : line(text) {}
     std::string_view Next() {
         while (at < line.size() && IsBlank(line[at])) ++at;
         const std::size_t start = at;

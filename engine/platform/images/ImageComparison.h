@@ -35,7 +35,8 @@ public:
     const Image& GetDifferencePicture() const { return difference; }
 
 private:
-    ImageComparison(int width, int height) : width(width), height(height), difference(width, height) {}
+    ImageComparison(int areaWidth, int areaHeight)
+        : width(areaWidth), height(areaHeight), difference(areaWidth, areaHeight) {}
     void MarkDiffering(int x, int y);
 
     int width;

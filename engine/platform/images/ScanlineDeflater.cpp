@@ -62,7 +62,7 @@ Bits DistanceBits(std::size_t distance) {
 
 class BitWriter {
 public:
-    explicit BitWriter(std::vector<std::uint8_t>& out) : out(out) {}
+    explicit BitWriter(std::vector<std::uint8_t>& bytes) : out(bytes) {}
     void Put(Bits bits) {
         pending |= static_cast<std::uint64_t>(bits.value) << count;
         count += bits.count;

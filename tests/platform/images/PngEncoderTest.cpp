@@ -23,9 +23,9 @@ struct Picture {
     int height;
     int stride; // bytes
     std::vector<std::uint32_t> words;
-    Picture(int width, int height, int padWords, std::uint32_t alpha)
-        : width(width), height(height), stride((width + padWords) * 4),
-          words(static_cast<std::size_t>((width + padWords) * height), 0xDEADBEEF) {
+    Picture(int w, int h, int padWords, std::uint32_t alpha)
+        : width(w), height(h), stride((w + padWords) * 4),
+          words(static_cast<std::size_t>((w + padWords) * h), 0xDEADBEEF) {
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x) {
                 const int r = (x * 37) & 0xFF, g = (y * 91) & 0xFF, b = (x * y) & 0xFF;
