@@ -8,7 +8,7 @@ namespace platform {
 DrivenRun::DrivenRun(RunSettings runSettings) : settings(std::move(runSettings)) {}
 
 std::span<const ScriptEvent> DrivenRun::TakeEvents(long long frame) {
-    const std::vector<ScriptEvent>& events = settings.script.Events();
+    const std::vector<ScriptEvent>& events = settings.script.GetEvents();
     const std::size_t first = nextEvent;
     while (nextEvent < events.size() && events[nextEvent].frame <= frame) ++nextEvent;
     return std::span<const ScriptEvent>(events).subspan(first, nextEvent - first);
@@ -32,7 +32,7 @@ bool DrivenRun::IsLastFrame(long long frame) const { return settings.frames && f
 std::vector<std::string> DrivenRun::Unreached(long long lastFrame) const {
     std::vector<std::string> lines;
     const std::string ended = "the run ended after frame " + std::to_string(lastFrame);
-    const std::vector<ScriptEvent>& events = settings.script.Events();
+    const std::vector<ScriptEvent>& events = settings.script.GetEvents();
     if (nextEvent < events.size()) {
         const ScriptEvent& first = events[nextEvent];
         const std::size_t left = events.size() - nextEvent;

@@ -43,7 +43,7 @@ public:
     /// Reads the script file at `path`; a file that cannot be read fails with that in `error`.
     static bool Load(const std::string& path, InputScript& out, std::string& error);
 
-    const std::vector<ScriptEvent>& Events() const { return events; }
+    const std::vector<ScriptEvent>& GetEvents() const { return events; }
 
 private:
     std::vector<ScriptEvent> events;

@@ -43,7 +43,7 @@ DWORD MediaDevices::Execute(std::wstring_view text, std::wstring& reply, HWND no
     case MediaVerb::SetTimeFormat:
         return 0;
     case MediaVerb::StatusLength:
-        reply = std::to_wstring(device.pipeline->LengthMs());
+        reply = std::to_wstring(device.pipeline->GetLengthMs());
         return 0;
     case MediaVerb::Play:
         return Play(device, command, notifyTarget);
@@ -99,7 +99,7 @@ DWORD MediaDevices::Open(const MediaCommand& command) {
 }
 
 DWORD MediaDevices::Play(Device& device, const MediaCommand& command, HWND notifyTarget) {
-    const int length = device.pipeline->LengthMs();
+    const int length = device.pipeline->GetLengthMs();
     const int to = command.to.value_or(length);
     if (command.from < 0 || command.from > length || to < command.from || to > length) return MCIERR_OUTOFRANGE;
     constexpr std::int64_t kNanosecondsPerMillisecond = 1'000'000;

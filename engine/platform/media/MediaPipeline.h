@@ -33,7 +33,7 @@ public:
     DWORD Open(const GStreamerRuntime& runtime, const std::string& path);
 
     /// Length in milliseconds, known after a successful Open (0 if the stream does not say).
-    int LengthMs() const { return lengthMs; }
+    int GetLengthMs() const { return lengthMs; }
 
     /// Plays from `fromMs` to `toMs` (or the end). Returns false when the pipeline refused the seek.
     /// Does not wait. Main thread.

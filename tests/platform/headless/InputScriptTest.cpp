@@ -25,7 +25,7 @@ TEST(InputScript, ReadsEveryKindOfEventWithItsFrameAndLine) {
                                    "9 quit",
                                    "s.txt", script, error))
         << error;
-    const auto& events = script.Events();
+    const auto& events = script.GetEvents();
     ASSERT_EQ(events.size(), 9u);
     EXPECT_EQ(events[0].kind, Kind::KeyDown);
     EXPECT_EQ(events[0].key, VK_LEFT);
@@ -77,7 +77,7 @@ TEST(InputScript, KeysAreXKeysymNamesOrVirtualKeyCodes) {
         InputScript script;
         std::string error;
         ASSERT_TRUE(InputScript::Parse(std::string("1 key down ") + name, "s", script, error)) << name << ": " << error;
-        EXPECT_EQ(script.Events().at(0).key, code) << name;
+        EXPECT_EQ(script.GetEvents().at(0).key, code) << name;
     }
 }
 
@@ -128,7 +128,7 @@ TEST(InputScript, AMalformedLineFailsTheWholeScriptSayingWhereAndWhatWasExpected
         std::string error;
         EXPECT_FALSE(InputScript::Parse(bad.text, "s.txt", script, error)) << bad.text;
         EXPECT_EQ(error, bad.message);
-        EXPECT_TRUE(script.Events().empty()) << bad.text;
+        EXPECT_TRUE(script.GetEvents().empty()) << bad.text;
     }
 }
 
