@@ -14,7 +14,7 @@
 #include "engine/platform/sdl/Window.h"
 #include "engine/platform/text/TextFactory.h"
 #include "engine/platform/text/TextFormat.h"
-#include "engine/platform/text/TextRenderer.h"
+#include "engine/platform/canvas/TextRenderer.h"
 #include "game/GameZumvo.h"
 
 namespace {

@@ -23,6 +23,7 @@ class HitRegion;
 namespace platform {
 class Canvas;
 class Console;
+class FrameRecorder;
 class EventPump;
 class Window;
 struct PostedMessage;
@@ -161,8 +162,11 @@ public:
     /// True inside GamePaint; otherwise shows the refusal message and returns false.
     bool CanPaint();
     platform::TextFactory* GetDWriteFactory() const { return dwriteFactory.get(); }
-    /// The canvas, or null before CreateDeviceResources.
+    /// The canvas, or null before CreateDeviceResources. It holds the whole picture of the last pass.
     platform::Canvas* GetRenderTarget() const { return renderTarget.get(); }
+    /// The paint pass's record and the damage of its last frame (the rectangles drawn again and
+    /// presented; none when the frame showed nothing new), or null before CreateDeviceResources.
+    const platform::FrameRecorder* GetFrameRecorder() const { return frames.get(); }
 
     // Drawing state; kept across passes. Before the device exists the colour is stored and used when
     // the brush is made.
@@ -293,6 +297,8 @@ private:
     std::unique_ptr<platform::TextFactory> dwriteFactory;
     std::unique_ptr<platform::Canvas> renderTarget;
     std::unique_ptr<platform::TextRenderer> textRenderer; // lays text out for renderTarget
+    // GamePaint and the controls draw into its record; EndFrame replays what changed into renderTarget.
+    std::unique_ptr<platform::FrameRecorder> frames;
     std::unique_ptr<platform::SolidBrush> brush;
     COLOR colorBeforeBrush{0, 0, 0, 255}; // what SetColor gave before the brush existed
     int antialiasMode = 1;                // 0 per primitive, 1 aliased

@@ -7,6 +7,8 @@
 #include <initializer_list>
 
 #include "engine/platform/canvas/CanvasPath.h"
+#include "engine/platform/canvas/ControlText.h"
+#include "engine/platform/canvas/TextRenderer.h"
 
 namespace platform {
 
@@ -128,6 +130,7 @@ Canvas::~Canvas() = default;
 
 void Canvas::BeginDraw() {
     cairo_t* cr = context.get();
+    for (; clipDepth > 0; --clipDepth) cairo_restore(cr);
     cairo_reset_clip(cr);
     cairo_new_path(cr);
     SetTransform({1, 0, 0, 1, 0, 0});
@@ -179,7 +182,6 @@ void Canvas::Clear(ColorF color) {
     cairo_t* cr = context.get();
     cairo_save(cr);
     cairo_identity_matrix(cr);
-    cairo_reset_clip(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     cairo_set_source_rgba(cr, color.red, color.green, color.blue, color.alpha);
     cairo_paint(cr);
@@ -284,6 +286,48 @@ void Canvas::DrawImage(const ImagePixels& image, float destLeft, float destTop, 
     cairo_paint_with_alpha(cr, std::clamp(opacity, 0.0f, 1.0f));
     cairo_restore(cr);
     cairo_surface_destroy(source);
+}
+
+void Canvas::PushClip(float left, float top, float right, float bottom) {
+    cairo_t* cr = context.get();
+    cairo_save(cr);
+    ++clipDepth;
+    // A clip that cannot be placed shows nothing, as a shape under the same transform would.
+    if (!Ready() || !AllFinite({left, top, right, bottom})) {
+        cairo_identity_matrix(cr);
+        cairo_rectangle(cr, 0, 0, 0, 0);
+    } else {
+        AddRectangle(cr, left, top, right, bottom);
+    }
+    cairo_clip(cr);
+}
+
+void Canvas::PopClip() {
+    if (clipDepth == 0) return;
+    cairo_restore(context.get());
+    --clipDepth;
+    // The restore brought back the state of the push; what was set since stays in force.
+    SetTransform(transform);
+    SetAntialiasMode(antialias);
+}
+
+void Canvas::DrawText(const std::wstring& text, const TextFormat& format, float left, float top, float right,
+                      float bottom, const SolidBrush& brush) {
+    if (textRenderer != nullptr) textRenderer->DrawText(*this, text, format, left, top, right, bottom, brush);
+}
+
+void Canvas::DrawTextLine(const LogicalFont& font, std::wstring_view text, float x, float y, ColorF color) {
+    if (!Ready() || text.empty() || !AllFinite({x, y})) return;
+    auto line = std::find_if(lineFonts.begin(), lineFonts.end(),
+                             [&font](const std::unique_ptr<ControlText>& kept) { return kept->Uses(font); });
+    if (line == lineFonts.end()) {
+        lineFonts.push_back(std::make_unique<ControlText>());
+        lineFonts.back()->UseFont(font);
+        line = std::prev(lineFonts.end());
+    }
+    cairo_t* cr = context.get();
+    cairo_set_source_rgba(cr, color.red, color.green, color.blue, color.alpha);
+    (*line)->Draw(cr, text, x, y);
 }
 
 const std::uint32_t* Canvas::GetPixels() const {

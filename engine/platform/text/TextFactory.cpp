@@ -3,7 +3,7 @@
 #include <pango/pangocairo.h>
 
 #include "engine/platform/text/TextFormat.h"
-#include "engine/platform/text/TextRenderer.h"
+#include "engine/platform/canvas/TextRenderer.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "engine/platform/controls/ControlText.h"
+#include "engine/platform/canvas/ControlText.h"
 
 #include <pango/pangocairo.h>
 
@@ -24,8 +24,11 @@ bool SameFont(const LogicalFont& a, const LogicalFont& b) {
 
 ControlText::~ControlText() { DropLayout(); }
 
-bool ControlText::UseFont(HFONT newFont) {
-    const LogicalFont wanted = newFont != nullptr ? newFont->description : LogicalFont{};
+bool ControlText::UseFont(HFONT newFont) { return UseFont(newFont != nullptr ? newFont->description : LogicalFont{}); }
+
+bool ControlText::Uses(const LogicalFont& wanted) const { return SameFont(wanted, font); }
+
+bool ControlText::UseFont(const LogicalFont& wanted) {
     if (SameFont(wanted, font)) return false;
     font = wanted;
     lineHeight = -1;

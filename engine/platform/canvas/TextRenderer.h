@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/platform/text/LayoutCache.h"
+#include "engine/platform/canvas/LayoutCache.h"
 
 struct _PangoContext;
 struct _PangoFontMap;

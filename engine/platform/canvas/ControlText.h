@@ -29,6 +29,11 @@ public:
     /// Takes the font's description (null: the default font). Returns true when it differs from the
     /// one used so far.
     bool UseFont(HFONT font);
+    /// The same for a font description.
+    bool UseFont(const LogicalFont& font);
+    /// Whether the text is laid out in exactly this font.
+    bool Uses(const LogicalFont& font) const;
+    const LogicalFont& GetFont() const { return font; }
     std::vector<int> CaretOffsets(std::wstring_view text) const override;
     /// The height of a line in pixels.
     int LineHeight() const;

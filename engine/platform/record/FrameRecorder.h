@@ -1,0 +1,44 @@
+#pragma once
+// The paint cycle's memory: this frame's record, the last frame's, and what differs between them.
+
+#include <memory>
+
+#include "engine/platform/record/DamageList.h"
+#include "engine/platform/record/PaintRecord.h"
+
+namespace platform {
+
+/// Records each frame, compares it with the frame before and redraws only the damaged part of the
+/// target, which keeps the whole current picture between frames. Main thread.
+class FrameRecorder {
+public:
+    FrameRecorder(int width, int height);
+
+    /// Whether every frame is drawn whole (ZUMVO_FULL_REDRAW=1 in the environment asks for it).
+    void SetAlwaysFull(bool on) { alwaysFull = on; }
+    bool IsAlwaysFull() const { return alwaysFull; }
+    /// The next frame is drawn whole: the target's pixels or their presentation can no longer be
+    /// trusted (exposure, a new size, full screen).
+    void InvalidateAll() { wholePending = true; }
+
+    /// Starts a frame's record; the last one is kept for the comparison.
+    void Begin();
+    /// The record the current frame draws into.
+    PaintRecord& Record() { return *current; }
+    /// Compares the frame with the last and returns the rectangles to draw again and present; empty
+    /// when nothing changed.
+    const DamageList& Compare();
+    /// The damage found by the last Compare.
+    const DamageList& Damage() const { return damage; }
+    /// Replays the frame into the target inside each damaged rectangle.
+    void Redraw(DrawingTarget& target) const;
+
+private:
+    std::unique_ptr<PaintRecord> current;
+    std::unique_ptr<PaintRecord> previous;
+    DamageList damage;
+    bool alwaysFull = false;
+    bool wholePending = true; // the target holds nothing drawn from a record yet
+};
+
+} // namespace platform
