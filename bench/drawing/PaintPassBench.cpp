@@ -11,10 +11,10 @@
 #include "bench/drawing/FrameTimes.h"
 #include "engine/core/GameEngine.h"
 #include "engine/platform/canvas/Canvas.h"
+#include "engine/platform/canvas/TextRenderer.h"
 #include "engine/platform/sdl/Window.h"
 #include "engine/platform/text/TextFactory.h"
 #include "engine/platform/text/TextFormat.h"
-#include "engine/platform/canvas/TextRenderer.h"
 #include "game/GameZumvo.h"
 
 namespace {

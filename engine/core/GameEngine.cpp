@@ -9,12 +9,12 @@
 #include "engine/platform/KeyTable.h"
 #include "engine/platform/MessageBox.h"
 #include "engine/platform/canvas/Canvas.h"
+#include "engine/platform/canvas/TextRenderer.h"
 #include "engine/platform/console/Console.h"
 #include "engine/platform/record/FrameRecorder.h"
 #include "engine/platform/sdl/EventPump.h"
 #include "engine/platform/sdl/Window.h"
 #include "engine/platform/text/TextFactory.h"
-#include "engine/platform/canvas/TextRenderer.h"
 
 GameEngine* GameEngine::gameEngine = nullptr;
 

@@ -299,6 +299,7 @@ private:
     std::unique_ptr<platform::TextRenderer> textRenderer; // lays text out for renderTarget
     // GamePaint and the controls draw into its record; EndFrame replays what changed into renderTarget.
     std::unique_ptr<platform::FrameRecorder> frames;
+    std::unique_ptr<platform::Canvas> replayScratch; // where a partly changed frame is drawn first
     std::unique_ptr<platform::SolidBrush> brush;
     COLOR colorBeforeBrush{0, 0, 0, 255}; // what SetColor gave before the brush existed
     int antialiasMode = 1;                // 0 per primitive, 1 aliased

@@ -11,12 +11,12 @@
 #include "engine/platform/canvas/Canvas.h"
 #include "engine/platform/canvas/CanvasPath.h"
 #include "engine/platform/canvas/SolidBrush.h"
+#include "engine/platform/canvas/TextRenderer.h"
 #include "engine/platform/controls/ControlPainter.h"
 #include "engine/platform/geometry/GeometryFactory.h"
 #include "engine/platform/record/FrameRecorder.h"
 #include "engine/platform/sdl/Window.h"
 #include "engine/platform/text/TextFactory.h"
-#include "engine/platform/canvas/TextRenderer.h"
 
 namespace {
 
@@ -95,7 +95,10 @@ void GameEngine::CreateDeviceResources() {
     renderTarget->SetAntialiasMode(static_cast<platform::AntialiasMode>(antialiasMode));
     renderTarget->UseTextRenderer(textRenderer.get());
     frames = std::make_unique<platform::FrameRecorder>(width, height);
-    frames->SetAlwaysFull(FullRedrawAsked());
+    replayScratch = platform::Canvas::Create(width, height);
+    if (replayScratch) replayScratch->UseTextRenderer(textRenderer.get());
+    // Without the scratch surface every frame is drawn whole, as it always can be.
+    frames->SetAlwaysFull(FullRedrawAsked() || !replayScratch);
     frames->Record().SetAntialiasMode(static_cast<platform::AntialiasMode>(antialiasMode));
     if (window) window->SetPresentPacing(verticalSync);
     brush = std::make_unique<platform::SolidBrush>(ToColorF(colorBeforeBrush));
@@ -108,6 +111,7 @@ void GameEngine::ReleaseDeviceResources() {
     deviceReady = false;
     brush.reset();
     frames.reset();
+    replayScratch.reset();
     if (renderTarget) renderTarget->UseTextRenderer(nullptr);
     textRenderer.reset();
     renderTarget.reset();
@@ -142,7 +146,7 @@ bool GameEngine::EndFrame() {
     // Only what differs from the last frame is drawn again; the canvas keeps the rest.
     if (!frames->Compare().IsEmpty()) {
         textRenderer->BeginFrame();
-        frames->Redraw(*renderTarget);
+        frames->Redraw(*renderTarget, replayScratch.get());
     }
     bool alive = renderTarget->EndDraw();
     if (alive) alive = PresentFrame();
@@ -240,7 +244,7 @@ bool GameEngine::DrawRect(double left, double top, double right, double bottom, 
 bool GameEngine::DrawRect(RECT2 rect, double width) {
     if (!ReadyToDraw()) return false;
     frames->Record().DrawRectangle(ToFloat(rect.left), ToFloat(rect.top), ToFloat(rect.right), ToFloat(rect.bottom),
-                                *brush, ToFloat(width));
+                                   *brush, ToFloat(width));
     return true;
 }
 
@@ -257,9 +261,9 @@ bool GameEngine::DrawRoundedRect(double left, double top, double right, double b
 
 bool GameEngine::DrawRoundedRect(RECT2 rect, int radiusX, int radiusY, double width) {
     if (!ReadyToDraw()) return false;
-    frames->Record().DrawRoundedRectangle(ToFloat(rect.left), ToFloat(rect.top), ToFloat(rect.right), ToFloat(rect.bottom),
-                                       static_cast<float>(radiusX), static_cast<float>(radiusY), *brush,
-                                       ToFloat(width));
+    frames->Record().DrawRoundedRectangle(ToFloat(rect.left), ToFloat(rect.top), ToFloat(rect.right),
+                                          ToFloat(rect.bottom), static_cast<float>(radiusX),
+                                          static_cast<float>(radiusY), *brush, ToFloat(width));
     return true;
 }
 
@@ -274,7 +278,7 @@ bool GameEngine::DrawEllipse(int centerX, int centerY, int radiusX, int radiusY)
 bool GameEngine::DrawEllipse(double centerX, double centerY, int radiusX, int radiusY, double width) {
     if (!ReadyToDraw()) return false;
     frames->Record().DrawEllipse({ToFloat(centerX), ToFloat(centerY)}, static_cast<float>(radiusX),
-                              static_cast<float>(radiusY), *brush, ToFloat(width));
+                                 static_cast<float>(radiusY), *brush, ToFloat(width));
     return true;
 }
 
@@ -296,7 +300,7 @@ bool GameEngine::FillRect(double left, double top, double right, double bottom) 
 bool GameEngine::FillRect(RECT2 rect) {
     if (!ReadyToDraw()) return false;
     frames->Record().FillRectangle(ToFloat(rect.left), ToFloat(rect.top), ToFloat(rect.right), ToFloat(rect.bottom),
-                                *brush);
+                                   *brush);
     return true;
 }
 
@@ -312,8 +316,9 @@ bool GameEngine::FillRoundedRect(double left, double top, double right, double b
 
 bool GameEngine::FillRoundedRect(RECT2 rect, int radiusX, int radiusY) {
     if (!ReadyToDraw()) return false;
-    frames->Record().FillRoundedRectangle(ToFloat(rect.left), ToFloat(rect.top), ToFloat(rect.right), ToFloat(rect.bottom),
-                                       static_cast<float>(radiusX), static_cast<float>(radiusY), *brush);
+    frames->Record().FillRoundedRectangle(ToFloat(rect.left), ToFloat(rect.top), ToFloat(rect.right),
+                                          ToFloat(rect.bottom), static_cast<float>(radiusX),
+                                          static_cast<float>(radiusY), *brush);
     return true;
 }
 
@@ -328,7 +333,7 @@ bool GameEngine::FillEllipse(int centerX, int centerY, int radiusX, int radiusY)
 bool GameEngine::FillEllipse(double centerX, double centerY, int radiusX, int radiusY) {
     if (!ReadyToDraw()) return false;
     frames->Record().FillEllipse({ToFloat(centerX), ToFloat(centerY)}, static_cast<float>(radiusX),
-                              static_cast<float>(radiusY), *brush);
+                                 static_cast<float>(radiusY), *brush);
     return true;
 }
 
@@ -427,8 +432,8 @@ bool GameEngine::DrawBitmap(const Bitmap* bitmap, DOUBLE2 position, RECT2 source
     const float right = ToFloat(source.right - source.left) + left;
     const float bottom = ToFloat(source.bottom - source.top) + top;
     frames->Record().DrawImage(*pixels, left, top, right, bottom, ToFloat(bitmap->GetOpacity()),
-                            static_cast<platform::InterpolationMode>(bitmapInterpolationMode), ToFloat(source.left),
-                            ToFloat(source.top), ToFloat(source.right), ToFloat(source.bottom));
+                               static_cast<platform::InterpolationMode>(bitmapInterpolationMode), ToFloat(source.left),
+                               ToFloat(source.top), ToFloat(source.right), ToFloat(source.bottom));
     return true;
 }
 

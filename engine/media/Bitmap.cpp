@@ -70,8 +70,8 @@ bool Bitmap::CreateBitmapFromImage() {
     if (GameEngine::Instance()->GetRenderTarget() == nullptr || !formatConverter || formatConverter->IsEmpty()) {
         return false;
     }
-    d2dBitmap = std::make_unique<platform::ImagePixels>(platform::ImagePixels{
-        formatConverter->Words(), formatConverter->Width(), formatConverter->Height(), formatConverter->Stride(),
-        platform::ContentStamp::Fresh()});
+    d2dBitmap = std::make_unique<platform::ImagePixels>(
+        platform::ImagePixels{formatConverter->Words(), formatConverter->Width(), formatConverter->Height(),
+                              formatConverter->Stride(), platform::ContentStamp::Fresh()});
     return true;
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <initializer_list>
 
 #include "engine/platform/canvas/CanvasPath.h"
@@ -346,6 +347,30 @@ std::uint32_t Canvas::GetPixel(int x, int y) const {
 bool Canvas::WritePng(const std::string& path) const {
     cairo_surface_flush(surface.get());
     return cairo_surface_write_to_png(surface.get(), path.c_str()) == CAIRO_STATUS_SUCCESS;
+}
+
+} // namespace platform
+
+namespace platform {
+
+void Canvas::CopyPixels(const RenderSurface& source, int left, int top, int right, int bottom) {
+    left = std::max(left, 0);
+    top = std::max(top, 0);
+    right = std::min({right, width, source.GetWidth()});
+    bottom = std::min({bottom, height, source.GetHeight()});
+    if (right <= left || bottom <= top) return;
+    const auto* from = reinterpret_cast<const unsigned char*>(source.GetPixels());
+    if (from == nullptr) return;
+    cairo_surface_flush(surface.get());
+    unsigned char* to = cairo_image_surface_get_data(surface.get());
+    const std::size_t fromStride = static_cast<std::size_t>(source.GetStride());
+    const std::size_t toStride = static_cast<std::size_t>(GetStride());
+    const std::size_t rowBytes = static_cast<std::size_t>(right - left) * 4;
+    for (int y = top; y < bottom; ++y) {
+        std::memcpy(to + y * toStride + static_cast<std::size_t>(left) * 4,
+                    from + y * fromStride + static_cast<std::size_t>(left) * 4, rowBytes);
+    }
+    cairo_surface_mark_dirty_rectangle(surface.get(), left, top, right - left, bottom - top);
 }
 
 } // namespace platform

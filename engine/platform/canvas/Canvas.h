@@ -59,7 +59,8 @@ public:
     /// the transform.
     void Clear(ColorF color) override;
     void DrawLine(Point2F start, Point2F end, const SolidBrush& brush, float strokeWidth) override;
-    void DrawRectangle(float left, float top, float right, float bottom, const SolidBrush& brush, float strokeWidth) override;
+    void DrawRectangle(float left, float top, float right, float bottom, const SolidBrush& brush,
+                       float strokeWidth) override;
     void FillRectangle(float left, float top, float right, float bottom, const SolidBrush& brush) override;
     /// Corners are quarter ellipses of the two radii, each clamped to half the rectangle's size.
     void DrawRoundedRectangle(float left, float top, float right, float bottom, float radiusX, float radiusY,
@@ -74,11 +75,12 @@ public:
     void StrokePath(const CanvasPath& path, const SolidBrush& brush, float strokeWidth) override;
     /// Draws the source part of the picture into the destination rectangle with the opacity.
     void DrawImage(const ImagePixels& image, float destLeft, float destTop, float destRight, float destBottom,
-                   float opacity, InterpolationMode mode, float srcLeft, float srcTop, float srcRight, float srcBottom) override;
+                   float opacity, InterpolationMode mode, float srcLeft, float srcTop, float srcRight,
+                   float srcBottom) override;
 
     /// Draws with the renderer given to UseTextRenderer; nothing without one.
-    void DrawText(const std::wstring& text, const TextFormat& format, float left, float top, float right,
-                  float bottom, const SolidBrush& brush) override;
+    void DrawText(const std::wstring& text, const TextFormat& format, float left, float top, float right, float bottom,
+                  const SolidBrush& brush) override;
     void DrawTextLine(const LogicalFont& font, std::wstring_view text, float x, float y, ColorF color) override;
     /// The renderer DrawText lays text out with (not owned; null for none).
     void UseTextRenderer(TextRenderer* renderer) { textRenderer = renderer; }
@@ -91,6 +93,7 @@ public:
     std::uint32_t GetPixel(int x, int y) const override;
     /// Writes the pixels as a PNG file; false when it cannot.
     bool WritePng(const std::string& path) const override;
+    void CopyPixels(const RenderSurface& source, int left, int top, int right, int bottom) override;
 
     /// The Cairo context, for the text layer that draws into this canvas.
     _cairo* GetContext() const { return context.get(); }

@@ -24,6 +24,9 @@ public:
     virtual std::uint32_t GetPixel(int x, int y) const = 0;
     /// Writes the pixels as a PNG file; false when it cannot.
     virtual bool WritePng(const std::string& path) const = 0;
+    /// Copies the source's pixels of the rectangle (left and top inside, right and bottom outside,
+    /// cut to both surfaces) into the same place here, unchanged. Outside a pass.
+    virtual void CopyPixels(const RenderSurface& source, int left, int top, int right, int bottom) = 0;
 };
 
 } // namespace platform

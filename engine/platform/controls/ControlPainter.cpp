@@ -30,7 +30,6 @@ void Fill(DrawingTarget& canvas, int left, int top, int right, int bottom, COLOR
                          static_cast<float>(bottom), SolidBrush(ToColorF(color)));
 }
 
-
 /// The border over the whole control, then the client area in `face`.
 void PaintFrame(DrawingTarget& canvas, const RECT& r, COLORREF border, COLORREF face) {
     Fill(canvas, r.left, r.top, r.right, r.bottom, border);

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "engine/platform/canvas/RenderSurface.h"
 #include "engine/platform/record/DamageList.h"
 #include "engine/platform/record/PaintRecord.h"
 
@@ -30,8 +31,11 @@ public:
     const DamageList& Compare();
     /// The damage found by the last Compare.
     const DamageList& Damage() const { return damage; }
-    /// Replays the frame into the target inside each damaged rectangle.
-    void Redraw(DrawingTarget& target) const;
+    /// Draws the damaged part of the frame into the target, between its BeginDraw and EndDraw. A
+    /// partly damaged frame is drawn into `scratch` (a surface of the same size, or null to draw the
+    /// frame whole) and only the damaged rectangles are copied over, so that every pixel is exactly
+    /// the one a whole redraw gives.
+    void Redraw(RenderSurface& target, RenderSurface* scratch) const;
 
 private:
     std::unique_ptr<PaintRecord> current;

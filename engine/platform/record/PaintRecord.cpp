@@ -20,8 +20,8 @@ constexpr float kMiterLimit = 10.0f;
 bool Same(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
 
 bool Same(const Matrix3x2F& a, const Matrix3x2F& b) {
-    return Same(a._11, b._11) && Same(a._12, b._12) && Same(a._21, b._21) && Same(a._22, b._22) &&
-           Same(a._31, b._31) && Same(a._32, b._32);
+    return Same(a._11, b._11) && Same(a._12, b._12) && Same(a._21, b._21) && Same(a._22, b._22) && Same(a._31, b._31) &&
+           Same(a._32, b._32);
 }
 
 bool Same(const ColorF& a, const ColorF& b) {
@@ -107,12 +107,11 @@ PixelRect PaintRecord::BoundsOf(float left, float top, float right, float bottom
     const PixelRect clip = ClipBounds();
     if (!std::isfinite(minX) || !std::isfinite(maxX) || !std::isfinite(minY) || !std::isfinite(maxY)) return clip;
     // Clamped before converting, so that far-away boxes stay representable.
-    const auto toPixel = [](double v, double low, double high) {
-        return static_cast<int>(std::clamp(v, low, high));
-    };
+    const auto toPixel = [](double v, double low, double high) { return static_cast<int>(std::clamp(v, low, high)); };
     const double w = width + 2.0, h = height + 2.0;
-    const PixelRect box{toPixel(std::floor(minX - kPixelMargin), -2.0, w), toPixel(std::floor(minY - kPixelMargin), -2.0, h),
-                        toPixel(std::ceil(maxX + kPixelMargin), -2.0, w), toPixel(std::ceil(maxY + kPixelMargin), -2.0, h)};
+    const PixelRect box{
+        toPixel(std::floor(minX - kPixelMargin), -2.0, w), toPixel(std::floor(minY - kPixelMargin), -2.0, h),
+        toPixel(std::ceil(maxX + kPixelMargin), -2.0, w), toPixel(std::ceil(maxY + kPixelMargin), -2.0, h)};
     return Intersect(box, clip);
 }
 
@@ -243,9 +242,9 @@ void PaintRecord::StrokePath(const CanvasPath& path, const SolidBrush& brush, fl
     entry.bounds = PathBox(path, kMiterLimit * StrokeReach(strokeWidth), *this);
 }
 
-void PaintRecord::DrawImage(const ImagePixels& image, float destLeft, float destTop, float destRight,
-                            float destBottom, float opacity, InterpolationMode mode, float srcLeft, float srcTop,
-                            float srcRight, float srcBottom) {
+void PaintRecord::DrawImage(const ImagePixels& image, float destLeft, float destTop, float destRight, float destBottom,
+                            float opacity, InterpolationMode mode, float srcLeft, float srcTop, float srcRight,
+                            float srcBottom) {
     Entry& entry = Add(Op::Image, ColorF{});
     entry.interpolation = mode;
     entry.width = opacity;
@@ -332,18 +331,22 @@ bool PaintRecord::CollectDamage(const PaintRecord& previous, DamageList& damage)
     return identical;
 }
 
-void Replay(const PaintRecord& record, const PixelRect& clip, DrawingTarget& target) {
+void Replay(const PaintRecord& record, const PixelRect& area, DrawingTarget& target) {
+    Replay(record, std::span<const PixelRect>(&area, 1), target);
+}
+
+void Replay(const PaintRecord& record, std::span<const PixelRect> areas, DrawingTarget& target) {
     using Op = PaintRecord::Op;
-    if (clip.IsEmpty()) return;
-    Matrix3x2F applied{1, 0, 0, 1, 0, 0};
-    target.SetTransform(applied);
-    target.PushClip(static_cast<float>(clip.left), static_cast<float>(clip.top), static_cast<float>(clip.right),
-                    static_cast<float>(clip.bottom));
+    Matrix3x2F applied = target.GetTransform();
     AntialiasMode appliedAntialias = target.GetAntialiasMode();
+    const auto touches = [areas](const PixelRect& bounds) {
+        return std::any_of(areas.begin(), areas.end(), [&bounds](const PixelRect& a) { return bounds.Intersects(a); });
+    };
     for (const PaintRecord::Entry& e : record.entries) {
         const bool isClip = e.op == Op::PushClip || e.op == Op::PopClip;
-        // A call that cannot reach the clip changes none of its pixels.
-        if (!isClip && !e.bounds.Intersects(clip)) continue;
+        // A call that cannot reach the areas changes none of their pixels. Clips are always kept, so
+        // that pushes and pops stay paired.
+        if (!isClip && !touches(e.bounds)) continue;
         if (!Same(e.transform, applied)) {
             target.SetTransform(e.transform);
             applied = e.transform;
@@ -403,7 +406,6 @@ void Replay(const PaintRecord& record, const PixelRect& clip, DrawingTarget& tar
             break;
         }
     }
-    target.PopClip();
 }
 
 } // namespace platform

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -48,20 +49,18 @@ public:
                               const SolidBrush& brush, float strokeWidth) override;
     void FillRoundedRectangle(float left, float top, float right, float bottom, float radiusX, float radiusY,
                               const SolidBrush& brush) override;
-    void DrawEllipse(Point2F center, float radiusX, float radiusY, const SolidBrush& brush,
-                     float strokeWidth) override;
+    void DrawEllipse(Point2F center, float radiusX, float radiusY, const SolidBrush& brush, float strokeWidth) override;
     void FillEllipse(Point2F center, float radiusX, float radiusY, const SolidBrush& brush) override;
     void FillPath(const CanvasPath& path, const SolidBrush& brush) override;
     void StrokePath(const CanvasPath& path, const SolidBrush& brush, float strokeWidth) override;
     void DrawImage(const ImagePixels& image, float destLeft, float destTop, float destRight, float destBottom,
                    float opacity, InterpolationMode mode, float srcLeft, float srcTop, float srcRight,
                    float srcBottom) override;
-    void DrawText(const std::wstring& text, const TextFormat& format, float left, float top, float right,
-                  float bottom, const SolidBrush& brush) override;
+    void DrawText(const std::wstring& text, const TextFormat& format, float left, float top, float right, float bottom,
+                  const SolidBrush& brush) override;
     void DrawTextLine(const LogicalFont& font, std::wstring_view text, float x, float y, ColorF color) override;
 
-    /// Draws the recorded calls that touch `clip` into the target, clipped to it (device pixels).
-    friend void Replay(const PaintRecord& record, const PixelRect& clip, DrawingTarget& target);
+    friend void Replay(const PaintRecord& record, std::span<const PixelRect> areas, DrawingTarget& target);
 
 private:
     enum class Op : std::uint8_t {
@@ -87,9 +86,9 @@ private:
         Op op = Op::Clear;
         AntialiasMode antialias = AntialiasMode::PerPrimitive;
         InterpolationMode interpolation = InterpolationMode::Linear;
-        std::uint32_t clip = kNone;      // index into clips of the innermost clip in force
-        std::uint32_t resource = kNone;  // index into texts, paths or images
-        std::uint32_t font = kNone;      // index into fonts (control text)
+        std::uint32_t clip = kNone;     // index into clips of the innermost clip in force
+        std::uint32_t resource = kNone; // index into texts, paths or images
+        std::uint32_t font = kNone;     // index into fonts (control text)
         Matrix3x2F transform{};
         ColorF color{};
         float width = 0; // stroke width, or a picture's opacity
@@ -133,6 +132,12 @@ private:
     std::vector<LogicalFont> fonts;
 };
 
-void Replay(const PaintRecord& record, const PixelRect& clip, DrawingTarget& target);
+/// Draws into the target, whole and in order, every recorded call that can touch one of the areas
+/// (device pixels); the others are left out. Inside the areas the pixels come out exactly as when
+/// every call is drawn; outside them they are undefined. No clip is added: clipping changes how
+/// Cairo rasterises antialiased edges, even far from the clip's edge.
+void Replay(const PaintRecord& record, std::span<const PixelRect> areas, DrawingTarget& target);
+/// The same for one area.
+void Replay(const PaintRecord& record, const PixelRect& area, DrawingTarget& target);
 
 } // namespace platform

@@ -208,7 +208,8 @@ const void* PixelAt(const std::uint32_t* argbPixels, int stride, int x, int y) {
 bool Window::PresentRectsToRenderer(const std::uint32_t* argbPixels, int stride, std::span<const RECT> rects) {
     for (const RECT& r : rects) {
         const SDL_Rect area = ClampRect(r, clientWidth, clientHeight);
-        if (area.w > 0 && area.h > 0) SDL_UpdateTexture(texture, &area, PixelAt(argbPixels, stride, area.x, area.y), stride);
+        if (area.w > 0 && area.h > 0)
+            SDL_UpdateTexture(texture, &area, PixelAt(argbPixels, stride, area.x, area.y), stride);
     }
     // The back buffer holds an older frame: the whole texture is shown again.
     SDL_RenderClear(renderer);
@@ -229,7 +230,8 @@ bool Window::PresentRectsToSurface(const std::uint32_t* argbPixels, int stride, 
     for (const RECT& r : rects) {
         const SDL_Rect area = ClampRect(r, width, height);
         if (area.w <= 0 || area.h <= 0) continue;
-        void* destination = static_cast<unsigned char*>(surface->pixels) + static_cast<std::size_t>(area.y) * surface->pitch +
+        void* destination = static_cast<unsigned char*>(surface->pixels) +
+                            static_cast<std::size_t>(area.y) * surface->pitch +
                             static_cast<std::size_t>(area.x) * bytesPerPixel;
         SDL_ConvertPixels(area.w, area.h, SDL_PIXELFORMAT_ARGB8888, PixelAt(argbPixels, stride, area.x, area.y), stride,
                           surface->format->format, destination, surface->pitch);

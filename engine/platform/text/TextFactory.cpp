@@ -2,8 +2,8 @@
 
 #include <pango/pangocairo.h>
 
-#include "engine/platform/text/TextFormat.h"
 #include "engine/platform/canvas/TextRenderer.h"
+#include "engine/platform/text/TextFormat.h"
 
 namespace platform {
 
