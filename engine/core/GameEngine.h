@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -291,7 +292,7 @@ private:
     bool ReadyToDraw();
     /// Shows the finished picture in the window, when there is one; false when the device is lost.
     bool PresentFrame();
-    bool DrawTextCore(const std::wstring& text, DOUBLE2 topLeft, double right, double bottom);
+    bool DrawTextCore(std::wstring_view text, DOUBLE2 topLeft, double right, double bottom);
     /// Fills the polygon through a path geometry, as the two FillPolygon forms share it.
     bool FillPolygonPath(const std::vector<platform::Point2F>& corners);
     std::unique_ptr<platform::TextFactory> dwriteFactory;

@@ -136,7 +136,6 @@ void GameEngine::PaintFrame() {
 
 void GameEngine::BeginFrame() {
     if (!renderTarget) return;
-    renderTarget->BeginDraw();
     frames->Begin();
     frames->Record().Clear({1.0f, 1.0f, 1.0f, 1.0f});
 }
@@ -145,6 +144,7 @@ bool GameEngine::EndFrame() {
     if (!renderTarget || targetLost) return true;
     // Only what differs from the last frame is drawn again; the canvas keeps the rest.
     if (!frames->Compare().IsEmpty()) {
+        renderTarget->BeginDraw();
         textRenderer->BeginFrame();
         frames->Redraw(*renderTarget, replayScratch.get());
     }
@@ -383,8 +383,8 @@ bool GameEngine::DrawString(String text, int left, int top, int right, int botto
 }
 
 bool GameEngine::DrawString(String text, DOUBLE2 topLeft, double right, double bottom) {
-    return DrawTextCore(std::wstring(text.ToWideText(), static_cast<std::size_t>(text.GetLength())), topLeft, right,
-                        bottom);
+    return DrawTextCore(std::wstring_view(text.ToWideText(), static_cast<std::size_t>(text.GetLength())), topLeft,
+                        right, bottom);
 }
 
 bool GameEngine::DrawString(std::wstring text, int left, int top, int right, int bottom) {
@@ -395,7 +395,7 @@ bool GameEngine::DrawString(std::wstring text, DOUBLE2 topLeft, double right, do
     return DrawTextCore(text, topLeft, right, bottom);
 }
 
-bool GameEngine::DrawTextCore(const std::wstring& text, DOUBLE2 topLeft, double right, double bottom) {
+bool GameEngine::DrawTextCore(std::wstring_view text, DOUBLE2 topLeft, double right, double bottom) {
     if (!ReadyToDraw()) return false;
     if (right == -1) right = renderTarget->GetWidth();
     if (bottom == -1) bottom = renderTarget->GetHeight();

@@ -312,9 +312,11 @@ void Canvas::PopClip() {
     SetAntialiasMode(antialias);
 }
 
-void Canvas::DrawText(const std::wstring& text, const TextFormat& format, float left, float top, float right,
+void Canvas::DrawText(std::wstring_view text, const TextFormat& format, float left, float top, float right,
                       float bottom, const SolidBrush& brush) {
-    if (textRenderer != nullptr) textRenderer->DrawText(*this, text, format, left, top, right, bottom, brush);
+    if (textRenderer == nullptr) return;
+    textCopy.assign(text);
+    textRenderer->DrawText(*this, textCopy, format, left, top, right, bottom, brush);
 }
 
 void Canvas::DrawTextLine(const LogicalFont& font, std::wstring_view text, float x, float y, ColorF color) {

@@ -79,7 +79,7 @@ public:
                    float srcBottom) override;
 
     /// Draws with the renderer given to UseTextRenderer; nothing without one.
-    void DrawText(const std::wstring& text, const TextFormat& format, float left, float top, float right, float bottom,
+    void DrawText(std::wstring_view text, const TextFormat& format, float left, float top, float right, float bottom,
                   const SolidBrush& brush) override;
     void DrawTextLine(const LogicalFont& font, std::wstring_view text, float x, float y, ColorF color) override;
     /// The renderer DrawText lays text out with (not owned; null for none).
@@ -125,6 +125,7 @@ private:
     bool lost = false;
     int clipDepth = 0;
     TextRenderer* textRenderer = nullptr;
+    std::wstring textCopy; // the text being drawn, kept so that its storage is reused
     // One laid-out line per control font in use; a control's text is drawn from it.
     std::vector<std::unique_ptr<ControlText>> lineFonts;
 };

@@ -78,7 +78,7 @@ public:
                            float srcBottom) = 0;
     /// Lays the text out in the box with the format (wrapped, aligned, clipped to the box) and draws it
     /// in the brush's colour. Nothing shows for an empty text or a box without area.
-    virtual void DrawText(const std::wstring& text, const TextFormat& format, float left, float top, float right,
+    virtual void DrawText(std::wstring_view text, const TextFormat& format, float left, float top, float right,
                           float bottom, const SolidBrush& brush) = 0;
     /// Draws one line of text in the control font with its top-left corner at (x, y).
     virtual void DrawTextLine(const LogicalFont& font, std::wstring_view text, float x, float y, ColorF color) = 0;

@@ -257,7 +257,7 @@ void PaintRecord::DrawImage(const ImagePixels& image, float destLeft, float dest
     entry.bounds = BoundsOf(destLeft, destTop, destRight, destBottom, 0);
 }
 
-void PaintRecord::DrawText(const std::wstring& text, const TextFormat& format, float left, float top, float right,
+void PaintRecord::DrawText(std::wstring_view text, const TextFormat& format, float left, float top, float right,
                            float bottom, const SolidBrush& brush) {
     Entry& entry = Add(Op::Text, brush.GetColor());
     const float values[] = {left, top, right, bottom};

@@ -56,7 +56,7 @@ public:
     void DrawImage(const ImagePixels& image, float destLeft, float destTop, float destRight, float destBottom,
                    float opacity, InterpolationMode mode, float srcLeft, float srcTop, float srcRight,
                    float srcBottom) override;
-    void DrawText(const std::wstring& text, const TextFormat& format, float left, float top, float right, float bottom,
+    void DrawText(std::wstring_view text, const TextFormat& format, float left, float top, float right, float bottom,
                   const SolidBrush& brush) override;
     void DrawTextLine(const LogicalFont& font, std::wstring_view text, float x, float y, ColorF color) override;
 
