@@ -389,4 +389,60 @@ TEST_P(PartialRedrawTest, EveryFrameMatchesTheWholeRedrawBitForBit) {
 
 INSTANTIATE_TEST_SUITE_P(Seeds, PartialRedrawTest, ::testing::Range(1u, 9u));
 
+// A frame like the last draws and presents nothing, and the canvas still holds the whole picture.
+TEST(PartialRedraw, AFrameLikeTheLastDrawsNothingAndTheCanvasKeepsThePicture) {
+    testing_support::OffscreenEngine screen(kWidth, kHeight);
+    const auto paint = [&] {
+        screen.engine->SetColor(COLOR(200, 30, 30, 255));
+        screen.engine->FillEllipse(50, 50, 30, 20);
+        screen.engine->DrawString(String("Score"), 10, 80, 150, 110);
+    };
+    screen.Paint(paint);
+    const Picture first = Capture(screen.Canvas());
+    EXPECT_TRUE(screen.engine->GetFrameRecorder()->Damage().CoversAll()) << "the first frame is drawn whole";
+    screen.Paint(paint);
+    EXPECT_TRUE(screen.engine->GetFrameRecorder()->Damage().IsEmpty());
+    EXPECT_EQ(Capture(screen.Canvas()), first);
+}
+
+// A control that changes is drawn again in its own place only.
+TEST(PartialRedraw, AChangedControlDamagesItsOwnPlaceOnly) {
+    testing_support::OffscreenEngine screen(kWidth, kHeight);
+    TextBox box(String("first"));
+    box.SetBounds(20, 30, 80, 24);
+    box.Show();
+    const auto paint = [&] { screen.engine->FillWindow(230, 240, 250); };
+    screen.Paint(paint);
+    screen.Paint(paint);
+    ASSERT_TRUE(screen.engine->GetFrameRecorder()->Damage().IsEmpty());
+    box.SetText(String("second"));
+    screen.Paint(paint);
+    const platform::DamageList& damage = screen.engine->GetFrameRecorder()->Damage();
+    ASSERT_FALSE(damage.IsEmpty());
+    for (const platform::PixelRect& r : damage.Rects()) {
+        EXPECT_GE(r.left, 20 - 2);
+        EXPECT_GE(r.top, 30 - 2);
+        EXPECT_LE(r.right, 100 + 2);
+        EXPECT_LE(r.bottom, 54 + 2);
+    }
+}
+
+// In the frame loop a repaint (an exposed window) and a new size make the next frame draw and present
+// whole, even when it draws what the last one did.
+TEST(PartialRedraw, ARepaintOrANewSizeDrawsTheNextFrameWhole) {
+    for (const UINT message : {WM_PAINT, WM_SIZE}) {
+        testing_support::OffscreenEngine screen(kWidth, kHeight);
+        screen.engine->EnableFrameLoop(true);
+        const auto paint = [&] { screen.engine->FillRect(10, 10, 40, 40); };
+        screen.Paint(paint);
+        screen.Paint(paint);
+        ASSERT_TRUE(screen.engine->GetFrameRecorder()->Damage().IsEmpty());
+        screen.engine->HandleMessage(screen.engine->GetWindowHandle(), message, 0, 0);
+        screen.Paint(paint);
+        EXPECT_TRUE(screen.engine->GetFrameRecorder()->Damage().CoversAll()) << message;
+        screen.Paint(paint);
+        EXPECT_TRUE(screen.engine->GetFrameRecorder()->Damage().IsEmpty()) << message;
+    }
+}
+
 } // namespace
