@@ -154,11 +154,14 @@ public:
     void CreateDeviceResources();
     /// Releases the brush and the render target.
     void ReleaseDeviceResources();
-    /// One paint pass: white, identity transform, GamePaint under the game lock, present. A lost target
-    /// shows its message and ends the program in order (RequestQuit).
+    /// One paint pass: white, identity transform, GamePaint under the game lock, the controls, present.
+    /// The pass is recorded; only what differs from the last pass is drawn and presented (nothing when
+    /// nothing does), unless ZUMVO_FULL_REDRAW=1 asks for every pass whole. A lost target shows its
+    /// message and ends the program in order (RequestQuit).
     void PaintFrame();
     void BeginFrame();
-    /// Finishes the pass and presents it; false when the target is lost.
+    /// Finishes the pass: draws what changed into the canvas and presents it; false when the target is
+    /// lost.
     bool EndFrame();
     /// True inside GamePaint; otherwise shows the refusal message and returns false.
     bool CanPaint();

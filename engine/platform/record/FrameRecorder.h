@@ -17,7 +17,6 @@ public:
 
     /// Whether every frame is drawn whole (ZUMVO_FULL_REDRAW=1 in the environment asks for it).
     void SetAlwaysFull(bool on) { alwaysFull = on; }
-    bool IsAlwaysFull() const { return alwaysFull; }
     /// The next frame is drawn whole: the target's pixels or their presentation can no longer be
     /// trusted (exposure, a new size, full screen).
     void InvalidateAll() { wholePending = true; }

@@ -24,7 +24,6 @@ public:
 
     /// Starts a frame: no calls, identity transform, no clip; the antialias mode is kept.
     void Begin();
-    std::size_t Size() const { return entries.size(); }
 
     /// Adds to `damage` the boxes of the calls that differ from `previous` (at the same position in
     /// the list) in either record: every pixel outside them is drawn exactly alike by both. Returns
