@@ -32,6 +32,7 @@ public:
     /// true; a failure shows "HitRegion CreateRect Failed" (CreateEllipse, CreatePolygon likewise) and
     /// ends the program with exit code -1.
     bool CreateRect(double left, double top, double right, double bottom);
+    /// An ellipse around centerX, centerY; as CreateRect otherwise.
     bool CreateEllipse(double centerX, double centerY, double radiusX, double radiusY);
     /// A polygon through `count` points, closed or open. Fails (as above) without a first point.
     bool CreatePolygon(const DOUBLE2* points, int count, bool close);
@@ -41,9 +42,11 @@ public:
 
     /// Stores the transform and places the shape with it (the transform is kept for a later Create).
     void SetTransform(MATRIX3X2 matrix);
+    /// The transform that places the shape.
     MATRIX3X2 GetTransform() const;
     /// The transform becomes a translation by (x, y), each rounded to single precision.
     void SetPos(double x, double y);
+    /// As SetPos(x, y).
     void SetPos(DOUBLE2 position);
     /// Appends a translation by (dx, dy), each rounded to single precision, after the transform.
     void Move(double dx, double dy);
@@ -65,6 +68,7 @@ public:
 
     /// Whether the point lies in the placed shape (flattening tolerance 0.25).
     bool HitTest(double x, double y) const;
+    /// As HitTest(x, y).
     bool HitTest(DOUBLE2 point) const;
     /// Whether the two placed shapes touch or overlap.
     bool HitTest(const HitRegion* other) const;
@@ -80,8 +84,11 @@ public:
     /// with an identity transform and no outline until Simplify. The caller owns it. Null after
     /// "Excluding Failed" or when a region was never created.
     HitRegion* Union(const HitRegion* other) const;
+    /// A new region (the caller owns it): this shape without `other`; null as for Combine.
     HitRegion* Exclude(const HitRegion* other) const;
+    /// A new region (the caller owns it): where this shape and `other` overlap; null as for Combine.
     HitRegion* Intersect(const HitRegion* other) const;
+    /// A new region (the caller owns it): where exactly one of the two shapes is; null as for Combine.
     HitRegion* Xor(const HitRegion* other) const;
     /// mode 0 union, 1 exclude, 2 intersect, 3 xor; any other value excludes.
     HitRegion* Combine(const HitRegion* other, int mode) const;

@@ -16,8 +16,9 @@ public:
     /// Opens the file when its name ends with ".mp3", ".wav" or ".mid" (case-sensitive); otherwise the
     /// Audio stays closed, with no alias, and the alias counter does not advance.
     explicit Audio(const String& fileName);
-    /// Writes the resource of type "MP3", "WAV" or "MID" (exact) to temp/<alias>.<ext> below the current
-    /// folder and opens that file; any other type leaves the Audio closed. A missing resource gives an
+    /// Writes the resource of type "MP3", "WAV" or "MID" (exact) to a file below the current folder,
+    /// named temp/ + alias + the type's file ending (temp/audio0.wav for the first), and opens that
+    /// file; any other type leaves the Audio closed. A missing resource gives an
     /// empty file, which does not open.
     Audio(int resourceId, const String& resourceType);
     /// Closes the device at once; commands still queued are never sent.
@@ -32,16 +33,21 @@ public:
     void Stop();
     /// Keeps the volume within 0 to 100 and queues it (as 0 to 1000 for the device).
     void SetVolume(int volume);
+    /// The volume last set, 0 to 100.
     int GetVolume() const { return volume; }
     /// Whether the end of playback starts it again from the beginning instead of notifying.
     void SetLooping(bool looping);
+    /// Whether the sound starts again at its end.
     bool IsLooping() const { return looping; }
     /// What has been requested, not yet what the device does: these change when a command is queued.
     bool IsPlaying() const { return playing; }
+    /// Whether a pause was requested last.
     bool IsPaused() const { return paused; }
     /// Length in milliseconds as the device reported it when opened; 0 when it did not open.
     int GetLength() const { return length; }
+    /// The file that was opened (for a resource, the extracted file).
     String GetPath() const { return path; }
+    /// The device alias, "audio<N>"; empty when the type was not supported.
     String GetAlias() const { return alias; }
     /// Whether the device opened.
     bool IsOpen() const { return notifyWindow != nullptr; }
@@ -49,6 +55,7 @@ public:
     /// Sends the oldest queued command, if any; exactly one per call, its result not examined.
     void SendNextCommand();
 
+    /// CallerType::Audio.
     CallerType GetCallerType() const override { return CallerType::Audio; }
 
 private:

@@ -20,16 +20,18 @@ using LPARAM = std::intptr_t;
 using LRESULT = std::intptr_t;
 using COLORREF = DWORD;
 
+/// An integer rectangle by its edges (right and bottom lie outside it).
 struct RECT {
-    LONG left;
-    LONG top;
-    LONG right;
-    LONG bottom;
+    LONG left;   ///< Left edge.
+    LONG top;    ///< Top edge.
+    LONG right;  ///< Right edge.
+    LONG bottom; ///< Bottom edge.
 };
 
+/// An integer point.
 struct POINT {
-    LONG x;
-    LONG y;
+    LONG x; ///< Horizontal position.
+    LONG y; ///< Vertical position.
 };
 
 constexpr COLORREF RGB(BYTE r, BYTE g, BYTE b) {

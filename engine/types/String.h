@@ -31,6 +31,7 @@ public:
 
     /// Appends the operand's text; returns this String.
     String& operator+=(const String& other);
+    /// Appends one narrow character (its byte value).
     String& operator+=(char character);
     /// Appends the decimal form ("%d").
     String& operator+=(int number);
@@ -38,18 +39,28 @@ public:
     String& operator+=(unsigned int number);
     /// Appends the number: fixed with `precision` decimals when set, else the default "%g"-like form.
     String& operator+=(double number);
+    /// Appends narrow text, each byte one character.
     String& operator+=(const char* text);
+    /// Appends wide text.
     String& operator+=(const wchar_t* text);
+    /// Appends one wide character.
     String& operator+=(wchar_t character);
 
     /// A copy of this String (with its precision) with the operand appended; this String is unchanged.
     String operator+(const String& other) const;
+    /// This text followed by the narrow character.
     String operator+(char character) const;
+    /// This text followed by the number in decimal.
     String operator+(int number) const;
+    /// This text followed by the number in unsigned decimal.
     String operator+(unsigned int number) const;
+    /// This text followed by the number as text.
     String operator+(double number) const;
+    /// This text followed by the narrow text.
     String operator+(const char* text) const;
+    /// This text followed by the wide text.
     String operator+(const wchar_t* text) const;
+    /// This text followed by the wide character.
     String operator+(wchar_t character) const;
 
     /// Number of characters, without the terminator.

@@ -2,6 +2,7 @@
 
 #include <pango/pangocairo.h>
 
+#include "engine/platform/Utf8.h"
 #include "engine/platform/canvas/TextRenderer.h"
 #include "engine/platform/text/TextFormat.h"
 
@@ -21,6 +22,22 @@ TextFactory::~TextFactory() = default;
 
 std::unique_ptr<TextFormat> TextFactory::CreateTextFormat(const std::wstring& family, float size) const {
     return TextFormat::Create(family, size);
+}
+
+std::wstring TextFactory::GetUsedFamily(const TextFormat& format) const {
+    PangoContext* context = pango_font_map_create_context(fontMap.get());
+    if (context == nullptr) return L"";
+    std::wstring used;
+    if (PangoFont* font = pango_font_map_load_font(fontMap.get(), context, format.GetDescription())) {
+        PangoFontDescription* description = pango_font_describe(font);
+        if (const char* family = description ? pango_font_description_get_family(description) : nullptr) {
+            used = FromUtf8(family);
+        }
+        if (description) pango_font_description_free(description);
+        g_object_unref(font);
+    }
+    g_object_unref(context);
+    return used;
 }
 
 std::unique_ptr<TextRenderer> TextFactory::CreateRenderer() const { return TextRenderer::Create(fontMap.get()); }
