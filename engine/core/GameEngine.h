@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/AbstractGame.h"
+#include "engine/platform/GamepadCodes.h"
 #include "engine/platform/WinTypes.h"
 #include "engine/types/COLOR.h"
 #include "engine/types/DOUBLE2.h"
@@ -26,6 +27,7 @@ class Canvas;
 class Console;
 class FrameRecorder;
 class EventPump;
+class Gamepads;
 class Window;
 struct PostedMessage;
 class SolidBrush;
@@ -100,6 +102,19 @@ public:
     int GetMouseX() const { return mouseX; }
     /// The last mouse y in client pixels. Main thread.
     int GetMouseY() const { return mouseY; }
+
+    // Gamepads (GameEngineGamepads.cpp), found and lost as they are plugged in and out while the window
+    // exists. A pad keeps its number (0 to GAMEPAD_MAX_PADS - 1) while it stays connected; the lowest
+    // free number goes to the next pad plugged in. Any thread.
+    /// The number of pads connected now; 0 before the window exists.
+    int GetGamepadCount() const;
+    /// Whether pad number `pad` is connected now.
+    bool IsGamepadConnected(int pad) const;
+    /// Whether the button (GAMEPAD_BUTTON_...) of the pad is down; false for a pad not connected.
+    bool IsGamepadButtonHeld(int pad, int button) const;
+    /// The axis (GAMEPAD_AXIS_...) of the pad: sticks -1 to 1 (y grows downwards), triggers 0 to 1,
+    /// with a small dead zone around rest that reads 0; 0 for a pad not connected.
+    double GetGamepadAxis(int pad, int axis) const;
 
     // Window and frame loop.
     /// Creates the window from the settings (Run calls it); false when it cannot be made.
@@ -302,6 +317,28 @@ public:
     /// As the String form.
     bool DrawString(std::wstring text, DOUBLE2 topLeft, double right, double bottom);
 
+    // Measuring text and fonts from files (GameEngineText.cpp). Main thread.
+    /// The width and height in pixels that DrawString with the current font covers with the text:
+    /// wrapped at `maxWidth` when it is positive (as DrawString wraps in a box that wide), unwrapped
+    /// otherwise; "\r\n" and "\n" break lines. An empty text, or no font, covers (0, 0). Works at any
+    /// time once the window and its device resources exist; before that (0, 0) and a line on standard
+    /// error. Measured layouts are kept like drawn ones, so measuring and then drawing lays out once.
+    DOUBLE2 MeasureString(String text, double maxWidth = -1);
+    /// Makes the families of a TrueType or OpenType file available to Font by their family names, for
+    /// the rest of the process. False, with the cause on standard error, for a missing or unreadable file
+    /// or one that holds no font. Any time, also before the window exists.
+    bool AddFontFile(String fileName);
+    /// As AddFontFile, for a font file embedded as resource `id` of type `type`. False, with the cause
+    /// on standard error, when there is no such resource or it holds no font.
+    bool AddFontResource(int id, String type);
+
+    // Screenshots (GameEngineScreenshot.cpp). Main thread, outside GamePaint.
+    /// Writes the last presented picture, controls included, to the file as a PNG of width x height
+    /// pixels. False, with the cause on standard error, when no picture has been presented yet, inside
+    /// GamePaint (the picture is half redrawn there), from another thread, or when the file cannot be
+    /// written.
+    bool SaveScreenshot(String fileName) const;
+
     // Pictures, unscaled at a position (only the world matrix scales them), whole or a source part,
     // with their opacity and the interpolation mode. A bitmap that is not loaded draws nothing: false.
     /// The whole bitmap at 0, 0.
@@ -373,6 +410,8 @@ private:
     /// Shows the finished picture in the window, when there is one; false when the device is lost.
     bool PresentFrame();
     bool DrawTextCore(std::wstring_view text, DOUBLE2 topLeft, double right, double bottom);
+    /// After new font files: the next frame is drawn whole (GameEngineText.cpp).
+    void FontsChanged();
     /// Fills the polygon through a path geometry, as the two FillPolygon forms share it.
     bool FillPolygonPath(const std::vector<platform::Point2F>& corners);
     std::unique_ptr<platform::TextFactory> dwriteFactory;
@@ -388,11 +427,14 @@ private:
     int bitmapInterpolationMode = 1; // 0 nearest neighbour, 1 linear
     std::unique_ptr<Font> defaultFont;
     Font* currentFont = nullptr;
-    bool targetLost = false; // reported once; nothing is presented after it
+    bool targetLost = false;   // reported once; nothing is presented after it
+    bool pictureShown = false; // a finished picture was presented and is still in renderTarget
+    std::thread::id mainThreadId = std::this_thread::get_id();
     std::unique_ptr<StopWatch> frameWatch;
     // The main window; EndFrame presents through window->Present, CreateDeviceResources sets its pacing
     // (window->SetPresentPacing(verticalSync)). The pump is declared after it, so it goes first.
     std::unique_ptr<platform::Window> window;
+    std::unique_ptr<platform::Gamepads> gamepads; // made with the window; the pump feeds them
     std::unique_ptr<platform::EventPump> eventPump;
     int cursorCount = 0; // the cursor shows while this display count is 0 or more
     std::unique_ptr<platform::Console> consoleOutput;
@@ -400,6 +442,8 @@ private:
     void RunFrame();
     void DispatchPosted(const platform::PostedMessage& message);
     void DispatchMouse(UINT message, WPARAM wParam, LPARAM lParam);
+    void DispatchWheel(WPARAM wParam, LPARAM lParam);
+    void DispatchGamepadButton(WPARAM wParam, LPARAM lParam);
 
     std::recursive_mutex gameMutex;
     std::mutex keyListMutex; // guards watchedKeys against replacement while the keyboard thread reads it

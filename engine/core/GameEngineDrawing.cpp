@@ -115,6 +115,7 @@ void GameEngine::CreateDeviceResources() {
 
 void GameEngine::ReleaseDeviceResources() {
     deviceReady = false;
+    pictureShown = false;
     brush.reset();
     frames.reset();
     replayScratch.reset();
@@ -156,6 +157,7 @@ bool GameEngine::EndFrame() {
     }
     bool alive = renderTarget->EndDraw();
     if (alive) alive = PresentFrame();
+    pictureShown = alive;
     if (alive) return true;
     targetLost = true;
     ShowMessage(" Direct2D error: RenderTarget lost.\nThe gameEngine terminates the game.\n");

@@ -25,6 +25,10 @@ constexpr SoundType SOUND_TYPES[] = {
     {L".mp3", L"MP3", L"mpegvideo"},
     {L".wav", L"WAV", L"waveaudio"},
     {L".mid", L"MID", L"sequencer"},
+    // Compressed formats the decoder plays like MP3, on the same kind of device.
+    {L".ogg", L"OGG", L"mpegvideo"},
+    {L".flac", L"FLAC", L"mpegvideo"},
+    {L".opus", L"OPUS", L"mpegvideo"},
 };
 
 constexpr UINT LENGTH_REPLY_SIZE = 100;

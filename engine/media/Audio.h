@@ -6,20 +6,21 @@
 #include "engine/platform/WinTypes.h"
 #include "engine/types/String.h"
 
-/// One sound (MP3, WAV or MIDI) on its own media device, opened for the object's lifetime under the
-/// alias "audio<N>". Playback requests are queued as command strings and sent one per SendNextCommand,
-/// which the game calls regularly (for example once per frame). When a play runs to its end the
-/// Audio replays it from the start if looping, else notifies its listeners. Everything, listeners'
-/// HandleAction included, runs on the main thread.
+/// One sound (MP3, WAV, MIDI, Ogg Vorbis, FLAC or Opus) on its own media device, opened for the
+/// object's lifetime under the alias "audio<N>". Playback requests are queued as command strings and sent one per
+/// SendNextCommand, which the game calls regularly (for example once per frame). When a play runs to its end the Audio
+/// replays it from the start if looping, else notifies its listeners. Everything, listeners' HandleAction included,
+/// runs on the main thread.
 class Audio : public Caller {
 public:
-    /// Opens the file when its name ends with ".mp3", ".wav" or ".mid" (case-sensitive); otherwise the
-    /// Audio stays closed, with no alias, and the alias counter does not advance.
+    /// Opens the file when its name ends with ".mp3", ".wav", ".mid", ".ogg", ".flac" or ".opus"
+    /// (case-sensitive); otherwise the Audio stays closed, with no alias, and the alias counter does not
+    /// advance.
     explicit Audio(const String& fileName);
-    /// Writes the resource of type "MP3", "WAV" or "MID" (exact) to a file below the current folder,
-    /// named temp/ + alias + the type's file ending (temp/audio0.wav for the first), and opens that
-    /// file; any other type leaves the Audio closed. A missing resource gives an
-    /// empty file, which does not open.
+    /// Writes the resource of type "MP3", "WAV", "MID", "OGG", "FLAC" or "OPUS" (exact) to a file below
+    /// the current folder, named temp/ + alias + the type's file ending (temp/audio0.wav for the first),
+    /// and opens that file; any other type leaves the Audio closed. A missing resource gives an empty
+    /// file, which does not open.
     Audio(int resourceId, const String& resourceType);
     /// Closes the device at once; commands still queued are never sent.
     ~Audio() override;

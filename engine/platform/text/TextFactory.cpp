@@ -1,6 +1,7 @@
 #include "engine/platform/text/TextFactory.h"
 
 #include <pango/pangocairo.h>
+#include <pango/pangofc-fontmap.h>
 
 #include "engine/platform/Utf8.h"
 #include "engine/platform/canvas/TextRenderer.h"
@@ -41,5 +42,9 @@ std::wstring TextFactory::GetUsedFamily(const TextFormat& format) const {
 }
 
 std::unique_ptr<TextRenderer> TextFactory::CreateRenderer() const { return TextRenderer::Create(fontMap.get()); }
+
+void TextFactory::RefreshFonts() const {
+    if (PANGO_IS_FC_FONT_MAP(fontMap.get())) pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(fontMap.get()));
+}
 
 } // namespace platform

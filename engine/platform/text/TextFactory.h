@@ -28,6 +28,8 @@ public:
     std::wstring GetUsedFamily(const TextFormat& format) const;
     /// A renderer with its own context and layout cache on this font map; null on failure.
     std::unique_ptr<TextRenderer> CreateRenderer() const;
+    /// Makes the font map look its families up again, after fonts were added (FontFiles).
+    void RefreshFonts() const;
 
 private:
     struct FontMapDeleter {
