@@ -94,7 +94,11 @@ public:
     int ToInteger() const;
     /// The leading floating-point number (C locale, as wcstod); 0.0 when there is none.
     double ToDouble() const;
-    /// Sets the number of decimals for appended doubles (-1: default format); returns this String.
+    /// The most decimals an appended double gets: 1074, the length of the longest exact decimal
+    /// fraction of a double (the smallest subnormal's), so every double still formats exactly.
+    static constexpr int kMaxPrecision = 1074;
+    /// Sets the number of decimals for appended doubles (-1: default format; other negative values
+    /// give six); values above kMaxPrecision are stored as kMaxPrecision. Returns this String.
     String& SetPrecision(int decimals);
 
 private:

@@ -130,6 +130,8 @@ Canvas::Canvas(int width, int height, cairo_surface_t* s, cairo_t* cr)
 Canvas::~Canvas() = default;
 
 void Canvas::BeginDraw() {
+    ++pass;
+    std::erase_if(keptLines, [this](const KeptLine& k) { return k.lastPass + 1 < pass; });
     cairo_t* cr = context.get();
     for (; clipDepth > 0; --clipDepth) cairo_restore(cr);
     cairo_reset_clip(cr);
@@ -319,18 +321,19 @@ void Canvas::DrawText(std::wstring_view text, const TextFormat& format, float le
     textRenderer->DrawText(*this, textCopy, format, left, top, right, bottom, brush);
 }
 
-void Canvas::DrawTextLine(const LogicalFont& font, std::wstring_view text, float x, float y, ColorF color) {
+void Canvas::DrawTextLine(std::uint64_t line, const LogicalFont& font, std::wstring_view text, float x, float y,
+                          ColorF color) {
     if (!Ready() || text.empty() || !AllFinite({x, y})) return;
-    auto line = std::find_if(lineFonts.begin(), lineFonts.end(),
-                             [&font](const std::unique_ptr<ControlText>& kept) { return kept->Uses(font); });
-    if (line == lineFonts.end()) {
-        lineFonts.push_back(std::make_unique<ControlText>());
-        lineFonts.back()->UseFont(font);
-        line = std::prev(lineFonts.end());
+    auto kept = std::find_if(keptLines.begin(), keptLines.end(), [line](const KeptLine& k) { return k.line == line; });
+    if (kept == keptLines.end()) {
+        keptLines.push_back({line, std::make_unique<ControlText>(), pass});
+        kept = std::prev(keptLines.end());
     }
+    kept->lastPass = pass;
+    kept->text->UseFont(font);
     cairo_t* cr = context.get();
     cairo_set_source_rgba(cr, color.red, color.green, color.blue, color.alpha);
-    (*line)->Draw(cr, text, x, y);
+    kept->text->Draw(cr, text, x, y);
 }
 
 const std::uint32_t* Canvas::GetPixels() const {

@@ -81,7 +81,8 @@ public:
     /// Draws with the renderer given to UseTextRenderer; nothing without one.
     void DrawText(std::wstring_view text, const TextFormat& format, float left, float top, float right, float bottom,
                   const SolidBrush& brush) override;
-    void DrawTextLine(const LogicalFont& font, std::wstring_view text, float x, float y, ColorF color) override;
+    void DrawTextLine(std::uint64_t line, const LogicalFont& font, std::wstring_view text, float x, float y,
+                      ColorF color) override;
     /// The renderer DrawText lays text out with (not owned; null for none).
     void UseTextRenderer(TextRenderer* renderer) { textRenderer = renderer; }
 
@@ -126,8 +127,15 @@ private:
     int clipDepth = 0;
     TextRenderer* textRenderer = nullptr;
     std::wstring textCopy; // the text being drawn, kept so that its storage is reused
-    // One laid-out line per control font in use; a control's text is drawn from it.
-    std::vector<std::unique_ptr<ControlText>> lineFonts;
+    // The laid-out lines of the controls, by line number; a line not drawn in a pass is dropped at the
+    // start of the next but one.
+    struct KeptLine {
+        std::uint64_t line;
+        std::unique_ptr<ControlText> text;
+        std::uint64_t lastPass;
+    };
+    std::vector<KeptLine> keptLines;
+    std::uint64_t pass = 0;
 };
 
 } // namespace platform

@@ -80,8 +80,11 @@ public:
     /// in the brush's colour. Nothing shows for an empty text or a box without area.
     virtual void DrawText(std::wstring_view text, const TextFormat& format, float left, float top, float right,
                           float bottom, const SolidBrush& brush) = 0;
-    /// Draws one line of text in the control font with its top-left corner at (x, y).
-    virtual void DrawTextLine(const LogicalFont& font, std::wstring_view text, float x, float y, ColorF color) = 0;
+    /// Draws one line of text in the control font with its top-left corner at (x, y). `line` names the
+    /// line (the same number for the same control's text from frame to frame), so that a backend can
+    /// keep its layout and lay out only what changed.
+    virtual void DrawTextLine(std::uint64_t line, const LogicalFont& font, std::wstring_view text, float x, float y,
+                              ColorF color) = 0;
 };
 
 } // namespace platform

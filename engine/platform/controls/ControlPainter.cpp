@@ -1,6 +1,7 @@
 #include "engine/platform/controls/ControlPainter.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/platform/canvas/DrawingTarget.h"
 #include "engine/platform/controls/ChildRegistry.h"
@@ -47,7 +48,9 @@ void ClipToClient(DrawingTarget& canvas, const ChildWindow& window) {
 
 void DrawLine(DrawingTarget& canvas, const ChildWindow& window, const std::wstring& text, double x, double y,
               COLORREF color) {
-    canvas.DrawTextLine(window.layout.GetFont(), text, static_cast<float>(x), static_cast<float>(y), ToColorF(color));
+    // The control's handle names its line, so the line keeps its layout from frame to frame.
+    canvas.DrawTextLine(reinterpret_cast<std::uintptr_t>(window.handle), window.layout.GetFont(), text,
+                        static_cast<float>(x), static_cast<float>(y), ToColorF(color));
 }
 
 void PaintButton(DrawingTarget& canvas, const ChildWindow& window) {

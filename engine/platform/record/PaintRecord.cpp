@@ -269,8 +269,10 @@ void PaintRecord::DrawText(std::wstring_view text, const TextFormat& format, flo
     entry.bounds = BoundsOf(left, top, right, bottom, 0);
 }
 
-void PaintRecord::DrawTextLine(const LogicalFont& font, std::wstring_view text, float x, float y, ColorF color) {
+void PaintRecord::DrawTextLine(std::uint64_t line, const LogicalFont& font, std::wstring_view text, float x, float y,
+                               ColorF color) {
     Entry& entry = Add(Op::TextLine, color);
+    entry.line = line;
     entry.values[0] = x;
     entry.values[1] = y;
     entry.resource = KeepText(text);
@@ -396,7 +398,7 @@ void Replay(const PaintRecord& record, std::span<const PixelRect> areas, Drawing
             target.DrawText(record.texts[e.resource], *e.format, v[0], v[1], v[2], v[3], brush);
             break;
         case Op::TextLine:
-            target.DrawTextLine(record.fonts[e.font], record.texts[e.resource], v[0], v[1], e.color);
+            target.DrawTextLine(e.line, record.fonts[e.font], record.texts[e.resource], v[0], v[1], e.color);
             break;
         case Op::PushClip:
             target.PushClip(v[0], v[1], v[2], v[3]);

@@ -57,7 +57,8 @@ public:
                    float srcBottom) override;
     void DrawText(std::wstring_view text, const TextFormat& format, float left, float top, float right, float bottom,
                   const SolidBrush& brush) override;
-    void DrawTextLine(const LogicalFont& font, std::wstring_view text, float x, float y, ColorF color) override;
+    void DrawTextLine(std::uint64_t line, const LogicalFont& font, std::wstring_view text, float x, float y,
+                      ColorF color) override;
 
     friend void Replay(const PaintRecord& record, std::span<const PixelRect> areas, DrawingTarget& target);
 
@@ -88,6 +89,7 @@ private:
         std::uint32_t clip = kNone;     // index into clips of the innermost clip in force
         std::uint32_t resource = kNone; // index into texts, paths or images
         std::uint32_t font = kNone;     // index into fonts (control text)
+        std::uint64_t line = 0;         // which control line (not compared: it changes no pixel)
         Matrix3x2F transform{};
         ColorF color{};
         float width = 0; // stroke width, or a picture's opacity

@@ -91,7 +91,7 @@ struct Scene {
         path.SetSource(pathStamp);
         record.FillPath(path, brush);
         record.PushClip(100, 80, clipRight, 110);
-        record.DrawTextLine(font, line, 102, 82, {0, 0, 0, 1});
+        record.DrawTextLine(1, font, line, 102, 82, {0, 0, 0, 1});
         record.PopClip();
         if (extra) record.DrawLine({5, 115}, {150, 115}, brush, 1);
     }
