@@ -25,12 +25,14 @@ class HitRegion;
 namespace platform {
 class Canvas;
 class Console;
+class DrivenRun;
 class FrameRecorder;
 class EventPump;
 class Gamepads;
 class Window;
 struct PostedMessage;
 class SolidBrush;
+class SyntheticInput;
 class TextFactory;
 class TextRenderer;
 } // namespace platform
@@ -52,7 +54,9 @@ public:
 
     /// Runs the program: configure, window, device resources, GameBegin, the loop, GameFinish. Deletes
     /// the engine at its end. Returns the quit code; 1, with the cause on standard error, when the window
-    /// could not be created (no display, or SDL failed), and then the engine is not deleted.
+    /// could not be created (no display, or SDL failed), and then the engine is not deleted. The ZUMVO_*
+    /// run settings (RunSettings.h) are read first: one that does not fit returns 2, with the cause on
+    /// standard error, before GameConfigure, and the engine is not deleted.
     int Run(HINSTANCE instance, int showCommand);
 
     // Settings: read when the window and the render target are created, so they take effect inside
@@ -444,6 +448,34 @@ private:
     void DispatchMouse(UINT message, WPARAM wParam, LPARAM lParam);
     void DispatchWheel(WPARAM wParam, LPARAM lParam);
     void DispatchGamepadButton(WPARAM wParam, LPARAM lParam);
+
+    // Runs driven frame by frame: headless, scripted, on a fixed step (GameEngineDriven.cpp). None of
+    // this is in use unless a ZUMVO_* run setting asks for it.
+    /// Reads the run settings, seeds rand() and prepares a driven run when one is asked for; false, with
+    /// the cause on standard error, when a setting does not fit.
+    bool PrepareRun();
+    /// Restores the process-wide services a driven run changed (clocks, timers, sound, messages).
+    static void EndDrivenServices();
+    /// The window's part of a driven run, once the window and the device resources exist.
+    void PrepareDrivenWindow();
+    int RunDrivenLoop();
+    void RunDrivenFrame();
+    void ApplyScriptEvents(long long frame);
+    /// Dispatches every queued message but paints (each frame paints once); false, with the code, when
+    /// the quit message came.
+    bool DrainMessages(int& exitCode);
+    /// Lets the frame time pass to the end of `frame`: keyboard polls, timers and sounds due meanwhile.
+    void AdvanceFrameClock(long long frame);
+    void CaptureFrame(long long frame);
+    /// Has the keyboard thread poll once and returns when it has (and its KeyStrokes are done).
+    void StepKeyboard();
+    /// The keyboard thread's body on a fixed step: one poll per StepKeyboard.
+    DWORD SteppedKeyboardLoop();
+    std::unique_ptr<platform::DrivenRun> drivenRun;
+    std::unique_ptr<platform::SyntheticInput> syntheticInput;
+    std::atomic<bool> keyboardStepped{false};
+    long long pollsRequested = 0; // under keyboardWakeMutex
+    long long pollsDone = 0;      // under keyboardWakeMutex
 
     std::recursive_mutex gameMutex;
     std::mutex keyListMutex; // guards watchedKeys against replacement while the keyboard thread reads it

@@ -10,6 +10,7 @@
 #include "engine/platform/canvas/CanvasPath.h"
 #include "engine/platform/canvas/ControlText.h"
 #include "engine/platform/canvas/TextRenderer.h"
+#include "engine/platform/images/PngEncoder.h"
 
 namespace platform {
 
@@ -349,9 +350,10 @@ std::uint32_t Canvas::GetPixel(int x, int y) const {
     return reinterpret_cast<const std::uint32_t*>(row)[x];
 }
 
+// The same writer as the captures of a driven run: several times faster than cairo's, same bytes for the
+// same pixels.
 bool Canvas::WritePng(const std::string& path) const {
-    cairo_surface_flush(surface.get());
-    return cairo_surface_write_to_png(surface.get(), path.c_str()) == CAIRO_STATUS_SUCCESS;
+    return WritePngFile(path, GetPixels(), width, height, GetStride());
 }
 
 } // namespace platform
