@@ -67,7 +67,11 @@ int Bitmap::GetHeight() const { return d2dBitmap ? d2dBitmap->height : 0; }
 
 double Bitmap::GetOpacity() const { return opacity; }
 
-void Bitmap::SetOpacity(double value) { opacity = value; }
+void Bitmap::SetOpacity(double value) {
+    opacity = value;
+    // Drawing takes the opacity per call; the version still follows every change of the picture.
+    if (d2dBitmap) d2dBitmap->stamp.Bump();
+}
 
 const platform::ImagePixels* Bitmap::GetD2DBitmap() const { return d2dBitmap.get(); }
 
@@ -95,6 +99,6 @@ bool Bitmap::CreateBitmapFromImage() {
     }
     d2dBitmap = std::make_unique<platform::ImagePixels>(
         platform::ImagePixels{formatConverter->GetPixels(), formatConverter->GetWidth(), formatConverter->GetHeight(),
-                              formatConverter->GetStride()});
+                              formatConverter->GetStride(), platform::ContentStamp::Fresh()});
     return true;
 }
