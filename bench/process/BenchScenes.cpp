@@ -17,7 +17,7 @@ enum class Scene { Tile, Whole };
 
 class SceneGame : public GameZumvo {
 public:
-    explicit SceneGame(Scene scene) : scene(scene) {}
+    explicit SceneGame(Scene chosen) : scene(chosen) {}
 
     void GameUpdate(double) override { ++frame; }
 

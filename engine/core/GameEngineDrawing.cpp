@@ -219,9 +219,9 @@ bool GameEngine::FillWindow(int red, int green, int blue) {
 
 bool GameEngine::DrawLine(int x1, int y1, int x2, int y2) { return DrawLine(DOUBLE2(x1, y1), DOUBLE2(x2, y2), 1.0); }
 
-bool GameEngine::DrawLine(DOUBLE2 start, DOUBLE2 end, double width) {
+bool GameEngine::DrawLine(DOUBLE2 start, DOUBLE2 end, double strokeWidth) {
     if (!ReadyToDraw()) return false;
-    frames->Record().DrawLine(ToPoint(start), ToPoint(end), *brush, ToFloat(width));
+    frames->Record().DrawLine(ToPoint(start), ToPoint(end), *brush, ToFloat(strokeWidth));
     return true;
 }
 
@@ -233,11 +233,11 @@ bool GameEngine::DrawPolygon(const POINT* points, int count, bool close) {
     return true;
 }
 
-bool GameEngine::DrawPolygon(const DOUBLE2* points, int count, bool close, double width) {
+bool GameEngine::DrawPolygon(const DOUBLE2* points, int count, bool close, double strokeWidth) {
     if (!ReadyToDraw()) return false;
     if (count < 2) return false;
-    for (int i = 0; i < count - 1; ++i) DrawLine(points[i], points[i + 1], width);
-    if (close) DrawLine(points[0], points[count - 1], width);
+    for (int i = 0; i < count - 1; ++i) DrawLine(points[i], points[i + 1], strokeWidth);
+    if (close) DrawLine(points[0], points[count - 1], strokeWidth);
     return true;
 }
 
@@ -245,14 +245,14 @@ bool GameEngine::DrawRect(int left, int top, int right, int bottom) {
     return DrawRect(RECT2(left, top, right, bottom), 1.0);
 }
 
-bool GameEngine::DrawRect(double left, double top, double right, double bottom, double width) {
-    return DrawRect(RECT2(left, top, right, bottom), width);
+bool GameEngine::DrawRect(double left, double top, double right, double bottom, double strokeWidth) {
+    return DrawRect(RECT2(left, top, right, bottom), strokeWidth);
 }
 
-bool GameEngine::DrawRect(RECT2 rect, double width) {
+bool GameEngine::DrawRect(RECT2 rect, double strokeWidth) {
     if (!ReadyToDraw()) return false;
     frames->Record().DrawRectangle(ToFloat(rect.left), ToFloat(rect.top), ToFloat(rect.right), ToFloat(rect.bottom),
-                                   *brush, ToFloat(width));
+                                   *brush, ToFloat(strokeWidth));
     return true;
 }
 
@@ -263,15 +263,15 @@ bool GameEngine::DrawRoundedRect(int left, int top, int right, int bottom, int r
 }
 
 bool GameEngine::DrawRoundedRect(double left, double top, double right, double bottom, int radiusX, int radiusY,
-                                 double width) {
-    return DrawRoundedRect(RECT2(left, top, right, bottom), radiusX, radiusY, width);
+                                 double strokeWidth) {
+    return DrawRoundedRect(RECT2(left, top, right, bottom), radiusX, radiusY, strokeWidth);
 }
 
-bool GameEngine::DrawRoundedRect(RECT2 rect, int radiusX, int radiusY, double width) {
+bool GameEngine::DrawRoundedRect(RECT2 rect, int radiusX, int radiusY, double strokeWidth) {
     if (!ReadyToDraw()) return false;
     frames->Record().DrawRoundedRectangle(ToFloat(rect.left), ToFloat(rect.top), ToFloat(rect.right),
                                           ToFloat(rect.bottom), static_cast<float>(radiusX),
-                                          static_cast<float>(radiusY), *brush, ToFloat(width));
+                                          static_cast<float>(radiusY), *brush, ToFloat(strokeWidth));
     return true;
 }
 
@@ -283,10 +283,10 @@ bool GameEngine::DrawEllipse(int centerX, int centerY, int radiusX, int radiusY)
     return DrawEllipse(static_cast<double>(centerX), static_cast<double>(centerY), radiusX, radiusY, 1.0);
 }
 
-bool GameEngine::DrawEllipse(double centerX, double centerY, int radiusX, int radiusY, double width) {
+bool GameEngine::DrawEllipse(double centerX, double centerY, int radiusX, int radiusY, double strokeWidth) {
     if (!ReadyToDraw()) return false;
     frames->Record().DrawEllipse({ToFloat(centerX), ToFloat(centerY)}, static_cast<float>(radiusX),
-                                 static_cast<float>(radiusY), *brush, ToFloat(width));
+                                 static_cast<float>(radiusY), *brush, ToFloat(strokeWidth));
     return true;
 }
 
@@ -426,9 +426,9 @@ bool GameEngine::DrawBitmap(const Bitmap* bitmap, int x, int y, int srcLeft, int
 }
 
 bool GameEngine::DrawBitmap(const Bitmap* bitmap, DOUBLE2 position) {
-    const double width = bitmap ? bitmap->GetWidth() : 0;
-    const double height = bitmap ? bitmap->GetHeight() : 0;
-    return DrawBitmap(bitmap, position, RECT2(0, 0, width, height));
+    const double bitmapWidth = bitmap ? bitmap->GetWidth() : 0;
+    const double bitmapHeight = bitmap ? bitmap->GetHeight() : 0;
+    return DrawBitmap(bitmap, position, RECT2(0, 0, bitmapWidth, bitmapHeight));
 }
 
 bool GameEngine::DrawBitmap(const Bitmap* bitmap, DOUBLE2 position, RECT2 source) {

@@ -76,7 +76,7 @@ struct Item {
 /// with the same seed paint the same frames.
 class Scene {
 public:
-    Scene(unsigned seed, const std::vector<std::string>& pictures) : random(seed), pictures(pictures) {
+    Scene(unsigned seed, const std::vector<std::string>& names) : random(seed), pictures(names) {
         for (const std::string& picture : pictures)
             bitmaps.push_back(std::make_unique<Bitmap>(String(picture.c_str())));
         for (int i = 0; i < 3; ++i) {

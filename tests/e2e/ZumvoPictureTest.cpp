@@ -259,8 +259,8 @@ TEST_P(ZumvoShownAgain, AWindowShownAgainWhileWaitingShowsTheWholePictureAgain) 
 }
 
 INSTANTIATE_TEST_SUITE_P(Hidings, ZumvoShownAgain, ::testing::Values(Hiding::Unmapped, Hiding::Covered),
-                         [](const ::testing::TestParamInfo<Hiding>& info) {
-                             return info.param == Hiding::Unmapped ? "Unmapped" : "Covered";
+                         [](const ::testing::TestParamInfo<Hiding>& testCase) {
+                             return testCase.param == Hiding::Unmapped ? "Unmapped" : "Covered";
                          });
 
 } // namespace

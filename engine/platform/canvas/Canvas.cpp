@@ -123,8 +123,8 @@ std::unique_ptr<Canvas> Canvas::Create(int width, int height) {
     return std::unique_ptr<Canvas>(new Canvas(width, height, surface, cr));
 }
 
-Canvas::Canvas(int width, int height, cairo_surface_t* s, cairo_t* cr)
-    : width(width), height(height), surface(s), context(cr) {
+Canvas::Canvas(int pixelWidth, int pixelHeight, cairo_surface_t* s, cairo_t* cr)
+    : width(pixelWidth), height(pixelHeight), surface(s), context(cr) {
     Clear({0, 0, 0, 1});
 }
 
@@ -173,7 +173,7 @@ void Canvas::ApplySource(const SolidBrush& brush) {
 void Canvas::Stroke(const SolidBrush& brush, float strokeWidth) {
     cairo_t* cr = context.get();
     ApplySource(brush);
-    cairo_set_line_width(cr, std::isfinite(strokeWidth) ? std::max(strokeWidth, 0.0f) : 0.0);
+    cairo_set_line_width(cr, std::isfinite(strokeWidth) ? static_cast<double>(std::max(strokeWidth, 0.0f)) : 0.0);
     cairo_stroke(cr);
 }
 

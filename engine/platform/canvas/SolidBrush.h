@@ -15,7 +15,7 @@ struct ColorF {
 class SolidBrush {
 public:
     /// A brush of the given colour (opaque black by default).
-    explicit SolidBrush(ColorF color = {}) : color(color) {}
+    explicit SolidBrush(ColorF initial = {}) : color(initial) {}
 
     void SetColor(ColorF newColor) { color = newColor; }
     ColorF GetColor() const { return color; }

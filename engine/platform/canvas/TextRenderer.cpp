@@ -81,8 +81,8 @@ void TextRenderer::DrawText(Canvas& canvas, const std::wstring& text, const Text
                             float right, float bottom, const SolidBrush& brush) {
     if (text.empty() || !canvas.HasUsableTransform()) return;
     if (!std::isfinite(left) || !std::isfinite(top) || !std::isfinite(right) || !std::isfinite(bottom)) return;
-    const double boxWidth = static_cast<double>(right) - left;
-    const double boxHeight = static_cast<double>(bottom) - top;
+    const double boxWidth = static_cast<double>(right) - static_cast<double>(left);
+    const double boxHeight = static_cast<double>(bottom) - static_cast<double>(top);
     if (boxWidth <= 0 || boxHeight <= 0) return;
 
     cairo_t* cr = canvas.GetContext();
@@ -103,7 +103,8 @@ void TextRenderer::DrawText(Canvas& canvas, const std::wstring& text, const Text
     cairo_rectangle(cr, left, top, boxWidth, boxHeight);
     cairo_clip(cr);
     cairo_set_source_rgba(cr, color.red, color.green, color.blue, color.alpha);
-    cairo_move_to(cr, left, top + BlockOffset(format.GetParagraphAlignment(), boxHeight, textHeight));
+    cairo_move_to(cr, left,
+                  static_cast<double>(top) + BlockOffset(format.GetParagraphAlignment(), boxHeight, textHeight));
     pango_cairo_show_layout(cr, layout);
     cairo_restore(cr);
 }

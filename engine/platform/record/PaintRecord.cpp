@@ -59,7 +59,7 @@ float StrokeReach(float strokeWidth) { return std::isfinite(strokeWidth) ? std::
 
 } // namespace
 
-PaintRecord::PaintRecord(int width, int height) : width(width), height(height) {}
+PaintRecord::PaintRecord(int pictureWidth, int pictureHeight) : width(pictureWidth), height(pictureHeight) {}
 
 void PaintRecord::Begin() {
     entries.clear();
@@ -88,16 +88,19 @@ PixelRect PaintRecord::ClipBounds() const {
 
 PixelRect PaintRecord::BoundsOf(float left, float top, float right, float bottom, float margin) const {
     const Matrix3x2F& m = transform;
-    const double xs[2] = {static_cast<double>(std::min(left, right)) - margin,
-                          static_cast<double>(std::max(left, right)) + margin};
-    const double ys[2] = {static_cast<double>(std::min(top, bottom)) - margin,
-                          static_cast<double>(std::max(top, bottom)) + margin};
+    const double pad = margin;
+    const double xs[2] = {static_cast<double>(std::min(left, right)) - pad,
+                          static_cast<double>(std::max(left, right)) + pad};
+    const double ys[2] = {static_cast<double>(std::min(top, bottom)) - pad,
+                          static_cast<double>(std::max(top, bottom)) + pad};
     double minX = std::numeric_limits<double>::infinity(), minY = minX;
     double maxX = -minX, maxY = -minX;
     for (const double x : xs) {
         for (const double y : ys) {
-            const double dx = x * m._11 + y * m._21 + m._31;
-            const double dy = x * m._12 + y * m._22 + m._32;
+            const double dx =
+                x * static_cast<double>(m._11) + y * static_cast<double>(m._21) + static_cast<double>(m._31);
+            const double dy =
+                x * static_cast<double>(m._12) + y * static_cast<double>(m._22) + static_cast<double>(m._32);
             minX = std::min(minX, dx);
             maxX = std::max(maxX, dx);
             minY = std::min(minY, dy);
