@@ -6,6 +6,7 @@ file(GLOB ZUMVO_PUBLIC_HEADERS CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}
   ${PROJECT_SOURCE_DIR}/engine/events/*.h ${PROJECT_SOURCE_DIR}/engine/media/*.h)
 list(APPEND ZUMVO_PUBLIC_HEADERS
   engine/platform/WinTypes.h
+  engine/platform/DrawingModes.h
   engine/platform/GamepadCodes.h
   engine/platform/FloatTypes.h
   engine/platform/ProgramInstance.h

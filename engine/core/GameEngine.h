@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "engine/core/AbstractGame.h"
+#include "engine/platform/DrawingModes.h"
 #include "engine/platform/GamepadCodes.h"
 #include "engine/platform/WinTypes.h"
 #include "engine/types/COLOR.h"
@@ -457,9 +458,9 @@ private:
     std::unique_ptr<platform::Canvas> replayScratch; // where a partly changed frame is drawn first
     std::unique_ptr<platform::SolidBrush> brush;
     COLOR colorBeforeBrush{0, 0, 0, 255}; // what SetColor gave before the brush existed
-    int antialiasMode = 1;                // 0 per primitive, 1 aliased
+    platform::AntialiasMode antialiasMode = platform::AntialiasMode::Aliased;
     MATRIX3X2 worldMatrix = MATRIX3X2::CreateIdentityMatrix();
-    int bitmapInterpolationMode = 1; // 0 nearest neighbour, 1 linear
+    platform::InterpolationMode bitmapInterpolationMode = platform::InterpolationMode::Linear;
     std::unique_ptr<Font> defaultFont;
     Font* currentFont = nullptr;
     bool targetLost = false;   // reported once; nothing is presented after it

@@ -31,9 +31,9 @@ platform::ColorF ToColorF(COLOR color) {
     return {ByteToFloat(color.red), ByteToFloat(color.green), ByteToFloat(color.blue), ByteToFloat(color.alpha)};
 }
 
-platform::Point2F ToPoint(DOUBLE2 point) { return {ToFloat(point.x), ToFloat(point.y)}; }
-
-platform::Point2F ToPoint(POINT point) { return {static_cast<float>(point.x), static_cast<float>(point.y)}; }
+// The two point forms of the drawing calls, as the one point type of the platform layer.
+platform::Point2F ToPoint(DOUBLE2 point) { return point.ToPoint2F(); }
+platform::Point2F ToPoint(POINT point) { return platform::ToPoint2F(point); }
 
 template <typename Point> std::vector<platform::Point2F> ToCorners(const Point* points, int count) {
     std::vector<platform::Point2F> corners;
@@ -97,14 +97,14 @@ void GameEngine::CreateDeviceResources() {
         ShowMessage("Create CreateDeviceResources Failed");
         std::exit(-1);
     }
-    renderTarget->SetAntialiasMode(static_cast<platform::AntialiasMode>(antialiasMode));
+    renderTarget->SetAntialiasMode(antialiasMode);
     renderTarget->UseTextRenderer(textRenderer.get());
     frames = std::make_unique<platform::FrameRecorder>(width, height);
     replayScratch = platform::Canvas::Create(width, height);
     if (replayScratch) replayScratch->UseTextRenderer(textRenderer.get());
     // Without the scratch surface every frame is drawn whole, as it always can be.
     frames->SetAlwaysFull(FullRedrawAsked() || !replayScratch);
-    frames->Record().SetAntialiasMode(static_cast<platform::AntialiasMode>(antialiasMode));
+    frames->Record().SetAntialiasMode(antialiasMode);
     if (window) window->SetPresentPacing(verticalSync);
     brush = std::make_unique<platform::SolidBrush>(ToColorF(colorBeforeBrush));
     // Consolas is the engine's choice, not the game's: its substitute is no news to the game.
@@ -196,9 +196,9 @@ COLOR GameEngine::GetColor() const {
 }
 
 void GameEngine::EnableAntialiasing(bool on) {
-    antialiasMode = on ? 0 : 1;
-    if (renderTarget) renderTarget->SetAntialiasMode(static_cast<platform::AntialiasMode>(antialiasMode));
-    if (frames) frames->Record().SetAntialiasMode(static_cast<platform::AntialiasMode>(antialiasMode));
+    antialiasMode = on ? platform::AntialiasMode::PerPrimitive : platform::AntialiasMode::Aliased;
+    if (renderTarget) renderTarget->SetAntialiasMode(antialiasMode);
+    if (frames) frames->Record().SetAntialiasMode(antialiasMode);
 }
 
 void GameEngine::SetWorldMatrix(MATRIX3X2 matrix) {
@@ -206,8 +206,10 @@ void GameEngine::SetWorldMatrix(MATRIX3X2 matrix) {
     if (frames) frames->Record().SetTransform(matrix.ToMatrix3x2F());
 }
 
-void GameEngine::UseLinearInterpolation() { bitmapInterpolationMode = 1; }
-void GameEngine::UseNearestNeighborInterpolation() { bitmapInterpolationMode = 0; }
+void GameEngine::UseLinearInterpolation() { bitmapInterpolationMode = platform::InterpolationMode::Linear; }
+void GameEngine::UseNearestNeighborInterpolation() {
+    bitmapInterpolationMode = platform::InterpolationMode::NearestNeighbor;
+}
 
 // Shapes.
 
@@ -440,8 +442,8 @@ bool GameEngine::DrawBitmap(const Bitmap* bitmap, DOUBLE2 position, RECT2 source
     const float right = ToFloat(source.right - source.left) + left;
     const float bottom = ToFloat(source.bottom - source.top) + top;
     frames->Record().DrawImage(*pixels, left, top, right, bottom, ToFloat(bitmap->GetOpacity()),
-                               static_cast<platform::InterpolationMode>(bitmapInterpolationMode), ToFloat(source.left),
-                               ToFloat(source.top), ToFloat(source.right), ToFloat(source.bottom));
+                               bitmapInterpolationMode, ToFloat(source.left), ToFloat(source.top),
+                               ToFloat(source.right), ToFloat(source.bottom));
     return true;
 }
 

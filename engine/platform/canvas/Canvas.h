@@ -44,6 +44,8 @@ public:
     bool EndDraw() override;
 
     /// Records that the target is lost (as when the context fails): the next EndDraw returns false.
+    /// The engine never calls it: a Cairo image surface cannot be made to fail on purpose, so the
+    /// tests of the lost-target path (the message, the orderly quit) lose the target through it.
     void MarkLost() { lost = true; }
 
     /// Row-vector matrix: x' = x * _11 + y * _21 + _31, y' = x * _12 + y * _22 + _32.

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/platform/DrawingModes.h"
 #include "engine/platform/FloatTypes.h"
 #include "engine/platform/canvas/ContentStamp.h"
 #include "engine/platform/canvas/SolidBrush.h"
@@ -15,11 +16,6 @@ namespace platform {
 
 class CanvasPath;
 class TextFormat;
-
-/// Edge treatment of shapes; text is always smoothed.
-enum class AntialiasMode { PerPrimitive = 0, Aliased = 1 };
-/// Sampling of pictures drawn scaled or between pixels.
-enum class InterpolationMode { NearestNeighbor = 0, Linear = 1 };
 
 /// Premultiplied 32-bit pixels (Cairo ARGB32, the byte order B, G, R, A in memory) that a picture
 /// is drawn from. The pixels are borrowed for the duration of the call. The stamp says which picture
