@@ -75,7 +75,7 @@ void AddRoundedRectangle(cairo_t* cr, double left, double top, double right, dou
 
 void AddPath(cairo_t* cr, const CanvasPath& path, bool filledOnly) {
     cairo_new_path(cr);
-    for (const CanvasPath::Step& step : path.Steps()) {
+    for (const CanvasPath::Step& step : path.GetSteps()) {
         if (filledOnly && !step.filled) continue;
         const Point2F* p = step.points;
         switch (step.op) {
@@ -96,7 +96,7 @@ void AddPath(cairo_t* cr, const CanvasPath& path, bool filledOnly) {
 }
 
 bool PathIsFinite(const CanvasPath& path) {
-    return std::all_of(path.Steps().begin(), path.Steps().end(), [](const CanvasPath::Step& step) {
+    return std::all_of(path.GetSteps().begin(), path.GetSteps().end(), [](const CanvasPath::Step& step) {
         return std::all_of(std::begin(step.points), std::end(step.points),
                            [](Point2F p) { return std::isfinite(p.x) && std::isfinite(p.y); });
     });

@@ -39,7 +39,7 @@ public:
     ContentStamp GetSource() const { return source; }
 
     FillMode GetFillMode() const { return fillMode; }
-    const std::vector<Step>& Steps() const { return steps; }
+    const std::vector<Step>& GetSteps() const { return steps; }
     bool IsEmpty() const { return steps.empty(); }
 
 private:

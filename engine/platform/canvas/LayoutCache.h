@@ -36,7 +36,7 @@ public:
     void Insert(const Key& key, _PangoLayout* layout);
     /// Starts a frame: drops the layouts used in neither of the last two frames.
     void NextFrame();
-    std::size_t Size() const { return entries.size(); }
+    std::size_t GetSize() const { return entries.size(); }
 
 private:
     /// A key as the map keeps it, owning its text; it converts to a Key for hashing and comparing.

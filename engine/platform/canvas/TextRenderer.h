@@ -45,7 +45,7 @@ public:
     /// measuring a text and then drawing it in a box of the measured width lays it out once.
     TextExtent Measure(std::wstring_view text, const TextFormat& format, double maxWidth);
     /// The number of layouts kept.
-    std::size_t CachedLayouts() const { return cache.Size(); }
+    std::size_t GetCachedLayoutCount() const { return cache.GetSize(); }
     /// Turns layout caching off (every text laid out anew on each draw), for measurements.
     void EnableCache(bool on) { caching = on; }
 

@@ -22,11 +22,15 @@ struct ChildWindow {
         if (childClass == ChildClass::Edit) edit = std::make_unique<EditBehavior>(text, layout);
     }
 
-    const std::wstring& Text() const { return edit ? edit->GetText() : button.GetText(); }
-    int ClientWidth() const { return std::max(static_cast<int>(bounds.right - bounds.left) - 2 * kControlBorder, 0); }
-    int ClientHeight() const { return std::max(static_cast<int>(bounds.bottom - bounds.top) - 2 * kControlBorder, 0); }
-    bool Visible() const { return (style & WS_VISIBLE) != 0; }
-    bool Enabled() const { return (style & WS_DISABLED) == 0; }
+    const std::wstring& GetText() const { return edit ? edit->GetText() : button.GetText(); }
+    int GetClientWidth() const {
+        return std::max(static_cast<int>(bounds.right - bounds.left) - 2 * kControlBorder, 0);
+    }
+    int GetClientHeight() const {
+        return std::max(static_cast<int>(bounds.bottom - bounds.top) - 2 * kControlBorder, 0);
+    }
+    bool IsVisible() const { return (style & WS_VISIBLE) != 0; }
+    bool IsEnabled() const { return (style & WS_DISABLED) == 0; }
 
     HWND handle;
     ChildClass kind;

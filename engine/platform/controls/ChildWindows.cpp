@@ -17,8 +17,8 @@ bool IsInside(const ChildWindow& window, LPARAM lParam) {
     // Client coordinates; the border belongs to the control too.
     const int x = GET_X_LPARAM(lParam);
     const int y = GET_Y_LPARAM(lParam);
-    return x >= -kControlBorder && y >= -kControlBorder && x < window.ClientWidth() + kControlBorder &&
-           y < window.ClientHeight() + kControlBorder;
+    return x >= -kControlBorder && y >= -kControlBorder && x < window.GetClientWidth() + kControlBorder &&
+           y < window.GetClientHeight() + kControlBorder;
 }
 
 int EditX(LPARAM lParam) { return GET_X_LPARAM(lParam) - kEditPadding; }
@@ -35,7 +35,7 @@ void SetText(ChildWindow& window, const wchar_t* text) {
 LRESULT GetText(const ChildWindow& window, WPARAM capacity, LPARAM buffer) {
     auto* const out = reinterpret_cast<wchar_t*>(buffer);
     if (out == nullptr || capacity == 0) return 0;
-    const std::wstring& text = window.Text();
+    const std::wstring& text = window.GetText();
     const std::size_t count = std::min<std::size_t>(text.size(), capacity - 1);
     std::wmemcpy(out, text.data(), count);
     out[count] = L'\0';
@@ -167,7 +167,7 @@ LRESULT DefaultChildProcedure(HWND window, UINT message, WPARAM wParam, LPARAM l
         SetText(*record, reinterpret_cast<const wchar_t*>(lParam));
         return 1;
     case WM_GETTEXTLENGTH:
-        return static_cast<LRESULT>(record->Text().size());
+        return static_cast<LRESULT>(record->GetText().size());
     case WM_GETTEXT:
         return GetText(*record, wParam, lParam);
     case WM_SETFOCUS:
@@ -185,7 +185,7 @@ bool MoveWindow(HWND window, int x, int y, int width, int height, bool repaint) 
     ChildWindow* const record = Find(window);
     if (record == nullptr) return false;
     record->bounds = RECT{x, y, x + std::max(width, 0), y + std::max(height, 0)};
-    if (record->edit) record->edit->SetViewWidth(record->ClientWidth() - 2 * kEditPadding);
+    if (record->edit) record->edit->SetViewWidth(record->GetClientWidth() - 2 * kEditPadding);
     if (repaint) RequestChildRepaint(*record);
     return true;
 }
@@ -193,7 +193,7 @@ bool MoveWindow(HWND window, int x, int y, int width, int height, bool repaint) 
 bool GetClientRect(HWND window, RECT* rect) {
     const ChildWindow* const record = Find(window);
     if (record == nullptr || rect == nullptr) return false;
-    *rect = RECT{0, 0, record->ClientWidth(), record->ClientHeight()};
+    *rect = RECT{0, 0, record->GetClientWidth(), record->GetClientHeight()};
     return true;
 }
 
@@ -218,7 +218,7 @@ bool PtInRect(const RECT* rect, POINT point) {
 bool ShowWindow(HWND window, int command) {
     ChildWindow* const record = Find(window);
     if (record == nullptr) return false;
-    const bool wasVisible = record->Visible();
+    const bool wasVisible = record->IsVisible();
     if (command == SW_HIDE) {
         record->style &= ~WS_VISIBLE;
         record->button.Cancel();
@@ -226,19 +226,19 @@ bool ShowWindow(HWND window, int command) {
     } else {
         record->style |= WS_VISIBLE;
     }
-    if (wasVisible != record->Visible()) RequestChildRepaint(*record);
+    if (wasVisible != record->IsVisible()) RequestChildRepaint(*record);
     return wasVisible;
 }
 
 bool IsWindowVisible(HWND window) {
     const ChildWindow* const record = Find(window);
-    return record != nullptr && record->Visible();
+    return record != nullptr && record->IsVisible();
 }
 
 bool EnableWindow(HWND window, bool enable) {
     ChildWindow* const record = Find(window);
     if (record == nullptr) return false;
-    const bool wasDisabled = !record->Enabled();
+    const bool wasDisabled = !record->IsEnabled();
     if (enable) {
         record->style &= ~WS_DISABLED;
     } else {

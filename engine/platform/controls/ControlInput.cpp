@@ -20,7 +20,7 @@ ChildWindow* ControlAt(POINT point) {
     const auto& all = ChildRegistry::Instance().All();
     for (auto it = all.rbegin(); it != all.rend(); ++it) {
         ChildWindow& window = *it->second;
-        if (window.Visible() && PtInRect(&window.bounds, point)) return &window;
+        if (window.IsVisible() && PtInRect(&window.bounds, point)) return &window;
     }
     return nullptr;
 }
@@ -44,7 +44,7 @@ UINT PressMessage(const ChildWindow& window, POINT point) {
 ChildWindow* FocusedControl() {
     ChildRegistry& registry = ChildRegistry::Instance();
     ChildWindow* const window = registry.Find(registry.focus);
-    return window != nullptr && window->Enabled() ? window : nullptr;
+    return window != nullptr && window->IsEnabled() ? window : nullptr;
 }
 } // namespace
 
@@ -59,7 +59,7 @@ bool RouteMouse(UINT message, WPARAM wParam, LPARAM lParam) {
         if (message == WM_LBUTTONDOWN) registry.lastPressWindow = nullptr;
         return false;
     }
-    if (!window->Enabled()) return true;
+    if (!window->IsEnabled()) return true;
     const UINT delivered = message == WM_LBUTTONDOWN ? PressMessage(*window, point) : message;
     const LPARAM local =
         MAKELPARAM(point.x - window->bounds.left - kControlBorder, point.y - window->bounds.top - kControlBorder);

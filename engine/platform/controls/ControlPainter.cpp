@@ -42,8 +42,9 @@ void PaintFrame(DrawingTarget& canvas, const RECT& r, COLORREF border, COLORREF 
 void ClipToClient(DrawingTarget& canvas, const ChildWindow& window) {
     const int left = window.bounds.left + kControlBorder;
     const int top = window.bounds.top + kControlBorder;
-    canvas.PushClip(static_cast<float>(left), static_cast<float>(top), static_cast<float>(left + window.ClientWidth()),
-                    static_cast<float>(top + window.ClientHeight()));
+    canvas.PushClip(static_cast<float>(left), static_cast<float>(top),
+                    static_cast<float>(left + window.GetClientWidth()),
+                    static_cast<float>(top + window.GetClientHeight()));
 }
 
 void DrawLine(DrawingTarget& canvas, const ChildWindow& window, const std::wstring& text, double x, double y,
@@ -54,17 +55,17 @@ void DrawLine(DrawingTarget& canvas, const ChildWindow& window, const std::wstri
 }
 
 void PaintButton(DrawingTarget& canvas, const ChildWindow& window) {
-    const bool enabled = window.Enabled();
+    const bool enabled = window.IsEnabled();
     const bool focused = GetFocus() == window.handle && enabled;
     const COLORREF face = !enabled ? kDisabledFace : window.button.IsPushed() ? kButtonPushedFace : kButtonFace;
     PaintFrame(canvas, window.bounds, focused ? kFocusBorder : kBorder, face);
-    const std::wstring& text = window.Text();
+    const std::wstring& text = window.GetText();
     if (text.empty()) return;
     const int left = window.bounds.left + kControlBorder;
     const int top = window.bounds.top + kControlBorder;
     const int offset = window.button.IsPushed() ? 1 : 0;
-    const double x = left + (window.ClientWidth() - window.layout.Width(text)) / 2 + offset;
-    const double y = top + (window.ClientHeight() - window.layout.LineHeight()) / 2 + offset;
+    const double x = left + (window.GetClientWidth() - window.layout.Width(text)) / 2 + offset;
+    const double y = top + (window.GetClientHeight() - window.layout.LineHeight()) / 2 + offset;
     ClipToClient(canvas, window);
     DrawLine(canvas, window, text, x, y, enabled ? window.context.textColor : kDisabledText);
     canvas.PopClip();
@@ -72,23 +73,23 @@ void PaintButton(DrawingTarget& canvas, const ChildWindow& window) {
 
 void PaintEdit(DrawingTarget& canvas, const ChildWindow& window, HBRUSH brush) {
     const EditBehavior& edit = *window.edit;
-    const bool enabled = window.Enabled();
+    const bool enabled = window.IsEnabled();
     const bool focused = GetFocus() == window.handle && enabled;
     const COLORREF background = !enabled ? kDisabledFace : brush != nullptr ? brush->color : kWindowBackground;
     PaintFrame(canvas, window.bounds, focused ? kFocusBorder : kBorder, background);
     const int textLeft = window.bounds.left + kControlBorder + kEditPadding;
     const int top = window.bounds.top + kControlBorder;
-    const double y = top + (window.ClientHeight() - window.layout.LineHeight()) / 2;
-    const std::wstring& text = window.Text();
+    const double y = top + (window.GetClientHeight() - window.layout.LineHeight()) / 2;
+    const std::wstring& text = window.GetText();
     ClipToClient(canvas, window);
     DrawLine(canvas, window, text, textLeft - edit.GetScroll(), y, enabled ? window.context.textColor : kDisabledText);
     if (edit.HasSelection() && focused) {
         // The selected part again, light on the highlight, clipped to its own span.
         const int from = textLeft + edit.CaretX(edit.GetSelectionStart());
         const int to = textLeft + edit.CaretX(edit.GetSelectionEnd());
-        Fill(canvas, from, top, to, top + window.ClientHeight(), kSelection);
+        Fill(canvas, from, top, to, top + window.GetClientHeight(), kSelection);
         canvas.PushClip(static_cast<float>(from), static_cast<float>(top), static_cast<float>(to),
-                        static_cast<float>(top + window.ClientHeight()));
+                        static_cast<float>(top + window.GetClientHeight()));
         DrawLine(canvas, window, text, textLeft - edit.GetScroll(), y, kSelectedText);
         canvas.PopClip();
     }
@@ -96,7 +97,8 @@ void PaintEdit(DrawingTarget& canvas, const ChildWindow& window, HBRUSH brush) {
     if (focused && !edit.HasSelection()) {
         const int caretX = textLeft + edit.CaretX(edit.GetCaret());
         const int caretTop = std::max(static_cast<int>(y), top);
-        const int caretBottom = std::min(static_cast<int>(y) + window.layout.LineHeight(), top + window.ClientHeight());
+        const int caretBottom =
+            std::min(static_cast<int>(y) + window.layout.LineHeight(), top + window.GetClientHeight());
         Fill(canvas, caretX, caretTop, caretX + 1, caretBottom, window.context.textColor);
     }
 }
@@ -124,7 +126,8 @@ void PaintChildWindows(DrawingTarget& canvas, HWND parent, WindowProcedure paren
     for (const HWND handle : EnumChildWindows(parent)) {
         // The colour message may run game code; look the control up again afterwards.
         ChildWindow* window = registry.Find(handle);
-        if (window == nullptr || !window->Visible() || window->ClientWidth() <= 0 || window->ClientHeight() <= 0) {
+        if (window == nullptr || !window->IsVisible() || window->GetClientWidth() <= 0 ||
+            window->GetClientHeight() <= 0) {
             continue;
         }
         const HBRUSH brush = AskColors(*window, parent, parentProcedure);

@@ -32,8 +32,8 @@ bool Same(Point2F a, Point2F b) { return Same(a.x, b.x) && Same(a.y, b.y); }
 
 bool SamePath(const CanvasPath& a, const CanvasPath& b) {
     if (a.GetSource().IsKnown() && a.GetSource() == b.GetSource()) return true;
-    if (a.GetFillMode() != b.GetFillMode() || a.Steps().size() != b.Steps().size()) return false;
-    return std::equal(a.Steps().begin(), a.Steps().end(), b.Steps().begin(),
+    if (a.GetFillMode() != b.GetFillMode() || a.GetSteps().size() != b.GetSteps().size()) return false;
+    return std::equal(a.GetSteps().begin(), a.GetSteps().end(), b.GetSteps().begin(),
                       [](const CanvasPath::Step& s, const CanvasPath::Step& t) {
                           return s.op == t.op && s.filled == t.filled && Same(s.points[0], t.points[0]) &&
                                  Same(s.points[1], t.points[1]) && Same(s.points[2], t.points[2]);
@@ -122,7 +122,7 @@ PixelRect PaintRecord::PathBox(const CanvasPath& path, float margin, const Paint
     float left = std::numeric_limits<float>::infinity(), top = left;
     float right = -left, bottom = -left;
     bool any = false;
-    for (const CanvasPath::Step& step : path.Steps()) {
+    for (const CanvasPath::Step& step : path.GetSteps()) {
         const int used = step.op == CanvasPath::Op::CurveTo ? 3 : step.op == CanvasPath::Op::Close ? 0 : 1;
         for (int i = 0; i < used; ++i) {
             const Point2F p = step.points[i];

@@ -188,24 +188,24 @@ TEST_F(TextRendererTest, LayoutsAreKeptForTwoFramesAndRemadeWhenTheFormatChanges
     auto format = Format(20, TextAlignment::Leading, ParagraphAlignment::Near);
     Draw(L"Score", *format, 0, 0, 100, 50);
     Draw(L"Score", *format, 0, 0, 100, 50);
-    EXPECT_EQ(renderer->CachedLayouts(), 1u);
+    EXPECT_EQ(renderer->GetCachedLayoutCount(), 1u);
     Draw(L"Score", *format, 0, 0, 120, 50);
-    EXPECT_EQ(renderer->CachedLayouts(), 2u) << "another width wraps differently";
+    EXPECT_EQ(renderer->GetCachedLayoutCount(), 2u) << "another width wraps differently";
 
     format->SetTextAlignment(TextAlignment::Center);
     canvas->Clear({1, 1, 1, 1});
     Draw(L"Score", *format, 0, 0, 100, 50);
-    EXPECT_EQ(renderer->CachedLayouts(), 3u);
+    EXPECT_EQ(renderer->GetCachedLayoutCount(), 3u);
     EXPECT_NEAR(FindInk(*canvas, DarkerThan(160)).CenterX(), 50.0, 2.0) << "the new alignment shows";
 
     renderer->BeginFrame();
     renderer->BeginFrame();
     Draw(L"Score", *format, 0, 0, 100, 50);
     renderer->BeginFrame();
-    EXPECT_EQ(renderer->CachedLayouts(), 1u) << "only the layout used in the last two frames stays";
+    EXPECT_EQ(renderer->GetCachedLayoutCount(), 1u) << "only the layout used in the last two frames stays";
     renderer->BeginFrame();
     renderer->BeginFrame();
-    EXPECT_EQ(renderer->CachedLayouts(), 0u);
+    EXPECT_EQ(renderer->GetCachedLayoutCount(), 0u);
 }
 
 TEST_F(TextRendererTest, CachedAndFreshLayoutsDrawTheSamePixels) {
