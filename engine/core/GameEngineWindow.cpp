@@ -119,10 +119,10 @@ bool GameEngine::CreateGameWindow(int) {
     window = std::move(created);
     gamepads = std::make_unique<platform::Gamepads>();
     eventPump = std::make_unique<platform::EventPump>(*window, gamepads.get());
-    platform::SetMessageBoxOwner(window->Native());
+    platform::SetMessageBoxOwner(window->GetNative());
     platform::Window::ShowCursor(cursorCount >= 0);
-    HandleMessage(window->Handle(), WM_CREATE, 0, 0);
-    windowHandle = window->Handle();
+    HandleMessage(window->GetHandle(), WM_CREATE, 0, 0);
+    windowHandle = window->GetHandle();
     platform::SetRepaintHandler([](HWND) {
         if (gameEngine != nullptr) gameEngine->RequestRepaint();
     });

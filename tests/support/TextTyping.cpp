@@ -52,7 +52,7 @@ int TextTyping::Type(std::string_view utf8) {
         const std::size_t length = PieceLength(utf8);
         SDL_Event event{};
         event.text.type = SDL_TEXTINPUT;
-        event.text.windowID = window->Id();
+        event.text.windowID = window->GetId();
         std::memcpy(event.text.text, utf8.data(), length);
         if (SDL_PushEvent(&event) != 1) ADD_FAILURE() << "SDL refused a text input event: " << SDL_GetError();
         utf8.remove_prefix(length);
@@ -60,7 +60,7 @@ int TextTyping::Type(std::string_view utf8) {
     int characters = 0;
     platform::PostedMessage message{};
     while (pump->Poll(message)) {
-        if (message.target != window->Handle() || !IsKeyboardMessage(message.message)) continue;
+        if (message.target != window->GetHandle() || !IsKeyboardMessage(message.message)) continue;
         if (message.message == WM_CHAR) ++characters;
         deliver(message);
     }

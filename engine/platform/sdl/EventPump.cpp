@@ -59,7 +59,7 @@ bool EventPump::Poll(PostedMessage& out) {
     SDL_Event event;
     while (pending.empty() && SDL_PollEvent(&event) != 0) {
         if (DecodePostedMessage(&event, out)) {
-            if (out.message == WM_PAINT && out.target == window.Handle()) paintPending.store(false);
+            if (out.message == WM_PAINT && out.target == window.GetHandle()) paintPending.store(false);
             return true;
         }
         Translate(&event);
@@ -86,11 +86,11 @@ void EventPump::PostQuit(int code) {
 
 void EventPump::Invalidate() {
     if (paintPending.exchange(true)) return;
-    if (!PostMessageToMainThread({window.Handle(), WM_PAINT, 0, 0})) paintPending.store(false);
+    if (!PostMessageToMainThread({window.GetHandle(), WM_PAINT, 0, 0})) paintPending.store(false);
 }
 
 void EventPump::Add(UINT message, WPARAM wParam, LPARAM lParam) {
-    pending.push_back({window.Handle(), message, wParam, lParam});
+    pending.push_back({window.GetHandle(), message, wParam, lParam});
 }
 
 WPARAM EventPump::MouseFlags() const { return MouseKeyFlags(buttons, IsKeyDown(VK_SHIFT), IsKeyDown(VK_CONTROL)); }
@@ -102,27 +102,27 @@ void EventPump::Translate(const void* sdlEvent) {
         Add(WM_DESTROY, 0, 0);
         break;
     case SDL_WINDOWEVENT:
-        if (event.window.windowID == window.Id()) TranslateWindowEvent(sdlEvent);
+        if (event.window.windowID == window.GetId()) TranslateWindowEvent(sdlEvent);
         break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
-        if (event.key.windowID == window.Id() || event.key.windowID == 0)
+        if (event.key.windowID == window.GetId() || event.key.windowID == 0)
             TranslateKey(event.key.keysym.scancode, event.type == SDL_KEYDOWN);
         break;
     case SDL_TEXTINPUT:
         for (const wchar_t character : FromUtf8(event.text.text)) Add(WM_CHAR, static_cast<WPARAM>(character), 1);
         break;
     case SDL_MOUSEMOTION:
-        if (event.motion.windowID != window.Id()) break;
+        if (event.motion.windowID != window.GetId()) break;
         Add(WM_MOUSEMOVE, MouseFlags(), MAKELPARAM(event.motion.x, event.motion.y));
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-        if (event.button.windowID != window.Id()) break;
+        if (event.button.windowID != window.GetId()) break;
         TranslateMouseButton(event.button.button, event.type == SDL_MOUSEBUTTONDOWN, event.button.x, event.button.y);
         break;
     case SDL_MOUSEWHEEL:
-        if (event.wheel.windowID != window.Id()) break;
+        if (event.wheel.windowID != window.GetId()) break;
         // A flipped wheel (natural scrolling) reports the other way round.
         TranslateWheel(event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y,
                        event.wheel.mouseX, event.wheel.mouseY);
@@ -165,13 +165,13 @@ void EventPump::TranslateWindowEvent(const void* sdlEvent) {
         Invalidate();
         break;
     case SDL_WINDOWEVENT_MAXIMIZED:
-        Add(WM_SIZE, SIZE_MAXIMIZED, MAKELPARAM(window.ClientWidth(), window.ClientHeight()));
+        Add(WM_SIZE, SIZE_MAXIMIZED, MAKELPARAM(window.GetClientWidth(), window.GetClientHeight()));
         break;
     case SDL_WINDOWEVENT_MINIMIZED:
         Add(WM_SIZE, SIZE_MINIMIZED, 0);
         break;
     case SDL_WINDOWEVENT_RESTORED:
-        Add(WM_SIZE, SIZE_RESTORED, MAKELPARAM(window.ClientWidth(), window.ClientHeight()));
+        Add(WM_SIZE, SIZE_RESTORED, MAKELPARAM(window.GetClientWidth(), window.GetClientHeight()));
         break;
     case SDL_WINDOWEVENT_CLOSE:
         Add(WM_DESTROY, 0, 0);

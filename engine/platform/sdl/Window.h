@@ -41,15 +41,15 @@ public:
     Window& operator=(const Window&) = delete;
 
     /// The engine's opaque handle of this window (its address).
-    HWND Handle() const { return reinterpret_cast<HWND>(const_cast<Window*>(this)); }
+    HWND GetHandle() const { return reinterpret_cast<HWND>(const_cast<Window*>(this)); }
     /// The SDL window, for the other platform services (message box owner, controls).
-    SDL_Window* Native() const { return window; }
+    SDL_Window* GetNative() const { return window; }
     /// SDL's window id, which the window's events carry.
-    std::uint32_t Id() const { return windowId; }
-    int ClientWidth() const { return clientWidth; }
-    int ClientHeight() const { return clientHeight; }
+    std::uint32_t GetId() const { return windowId; }
+    int GetClientWidth() const { return clientWidth; }
+    int GetClientHeight() const { return clientHeight; }
 
-    /// Shows one picture of ClientWidth x ClientHeight pixels, 32-bit premultiplied ARGB as Cairo's
+    /// Shows one picture of GetClientWidth() x GetClientHeight() pixels, 32-bit premultiplied ARGB as Cairo's
     /// ARGB32 lays it out (little-endian BGRA bytes), `stride` bytes from one row to the next. With
     /// pacing on, returns no sooner than one display refresh after the previous present. Returns false
     /// when the device is lost (the render device was reset, or the window has no surface any more);

@@ -63,9 +63,9 @@ TEST_F(EventPumpWheelTest, VerticalNotchesBecomeSignedDistancesAtTheMouse) {
     };
     for (const auto& entry : cases) {
         SCOPED_TRACE(::testing::Message() << entry.x << " " << entry.y << " " << entry.direction);
-        const auto message = Wheel(entry.x, entry.y, entry.direction, window->Id());
+        const auto message = Wheel(entry.x, entry.y, entry.direction, window->GetId());
         ASSERT_TRUE(message);
-        EXPECT_EQ(message->target, window->Handle());
+        EXPECT_EQ(message->target, window->GetHandle());
         EXPECT_EQ(GET_WHEEL_DELTA_WPARAM(message->wParam), entry.distance);
         EXPECT_EQ(GET_KEYSTATE_WPARAM(message->wParam), 0);
         EXPECT_EQ(GET_X_LPARAM(message->lParam), 31);
@@ -74,15 +74,15 @@ TEST_F(EventPumpWheelTest, VerticalNotchesBecomeSignedDistancesAtTheMouse) {
 }
 
 TEST_F(EventPumpWheelTest, HorizontalWheelsAndOtherWindowsGiveNothing) {
-    EXPECT_FALSE(Wheel(1, 0, SDL_MOUSEWHEEL_NORMAL, window->Id()));
-    EXPECT_FALSE(Wheel(-3, 0, SDL_MOUSEWHEEL_FLIPPED, window->Id()));
-    EXPECT_FALSE(Wheel(0, 1, SDL_MOUSEWHEEL_NORMAL, window->Id() + 1));
+    EXPECT_FALSE(Wheel(1, 0, SDL_MOUSEWHEEL_NORMAL, window->GetId()));
+    EXPECT_FALSE(Wheel(-3, 0, SDL_MOUSEWHEEL_FLIPPED, window->GetId()));
+    EXPECT_FALSE(Wheel(0, 1, SDL_MOUSEWHEEL_NORMAL, window->GetId() + 1));
 }
 
 TEST_F(EventPumpWheelTest, TheFlagsCarryTheHeldModifiers) {
     platform::SetKeyDown(VK_SHIFT, true);
     platform::SetKeyDown(VK_CONTROL, true);
-    const auto message = Wheel(0, -1, SDL_MOUSEWHEEL_NORMAL, window->Id());
+    const auto message = Wheel(0, -1, SDL_MOUSEWHEEL_NORMAL, window->GetId());
     ASSERT_TRUE(message);
     EXPECT_EQ(GET_KEYSTATE_WPARAM(message->wParam), MK_SHIFT | MK_CONTROL);
     EXPECT_EQ(GET_WHEEL_DELTA_WPARAM(message->wParam), -120);

@@ -41,7 +41,7 @@ protected:
         platform::PostedMessage message{};
         while (pump->Poll(message)) {
             if (message.message != WM_GAMEPADBUTTON) continue;
-            EXPECT_EQ(message.target, window->Handle());
+            EXPECT_EQ(message.target, window->GetHandle());
             presses.push_back({static_cast<int>(message.wParam), LOWORD(static_cast<std::uintptr_t>(message.lParam)),
                                HIWORD(static_cast<std::uintptr_t>(message.lParam)) != 0});
         }

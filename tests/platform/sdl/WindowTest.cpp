@@ -20,10 +20,10 @@ std::unique_ptr<platform::Window> Open(int width, int height) {
 TEST(Window, HasTheConfiguredClientSizeAndABorder) {
     const auto window = Open(320, 200);
     ASSERT_TRUE(window);
-    EXPECT_EQ(window->ClientWidth(), 320);
-    EXPECT_EQ(window->ClientHeight(), 200);
+    EXPECT_EQ(window->GetClientWidth(), 320);
+    EXPECT_EQ(window->GetClientHeight(), 200);
     EXPECT_TRUE(window->IsBordered());
-    EXPECT_EQ(window->Handle(), reinterpret_cast<HWND>(window.get()));
+    EXPECT_EQ(window->GetHandle(), reinterpret_cast<HWND>(window.get()));
 }
 
 TEST(Window, PresentsAPictureWithAndWithoutPacing) {
@@ -73,7 +73,7 @@ TEST(Window, MovesItsOuterCorner) {
 namespace {
 
 std::uint32_t SurfacePixel(const platform::Window& window, int x, int y) {
-    SDL_Surface* surface = SDL_GetWindowSurface(window.Native());
+    SDL_Surface* surface = SDL_GetWindowSurface(window.GetNative());
     std::uint32_t pixel = 0;
     // The surface's own format, read back as ARGB.
     SDL_ConvertPixels(1, 1, surface->format->format,
