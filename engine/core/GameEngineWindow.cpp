@@ -11,6 +11,7 @@
 #include "engine/platform/controls/ControlInput.h"
 #include "engine/platform/resources/Resources.h"
 #include "engine/platform/sdl/EventPump.h"
+#include "engine/platform/sdl/SignalWatch.h"
 #include "engine/platform/sdl/Window.h"
 
 namespace {
@@ -29,6 +30,8 @@ std::span<const std::byte> FindIcon(WORD iconId, WORD smallIconId) {
 
 int GameEngine::Run(HINSTANCE instance, int showCommand) {
     if (Instance() == nullptr) return 0;
+    // Outlives the engine, so that a termination request during GameFinish or the clean-up still works.
+    const auto signals = platform::SignalWatch::Start();
     SetInstanceHandle(instance);
     frameWatch = std::make_unique<StopWatch>();
     frameWatch->Reset();
@@ -45,6 +48,7 @@ int GameEngine::Run(HINSTANCE instance, int showCommand) {
     RequestRepaint();
     // The key table is process-wide, so the keyboard thread needs no attaching to this thread's input.
     const int exitCode = RunMessageLoop();
+    if (signals) signals->LoopEnded();
     {
         auto lock = LockGame();
         if (game) game->GameFinish();

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +22,7 @@ MessageHandler& Handler() {
     return handler;
 }
 SDL_Window* owner = nullptr;
+std::atomic<int> openBoxes{0};
 
 bool HasDisplay() {
     const char* driver = std::getenv("SDL_VIDEODRIVER");
@@ -49,8 +51,13 @@ void ShowMessageBox(const std::wstring& caption, const std::wstring& text, Messa
     }
     if (!HasDisplay()) return;
     const Uint32 flags = kind == MessageKind::Error ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_WARNING;
+    // Counted while on the screen, so that a termination request does not wait for a dismissal.
+    openBoxes.fetch_add(1);
     SDL_ShowSimpleMessageBox(flags, caption8.c_str(), text8.c_str(), owner);
+    openBoxes.fetch_sub(1);
 }
+
+bool IsMessageBoxOpen() { return openBoxes.load() > 0; }
 
 MessageHandler SetMessageHandler(MessageHandler handler) {
     std::lock_guard lock(HandlerMutex());

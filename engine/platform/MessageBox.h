@@ -15,6 +15,9 @@ using MessageHandler = std::function<void(const std::wstring& caption, const std
 /// standard error alone) receives the box instead. Main thread for the box; any thread otherwise.
 void ShowMessageBox(const std::wstring& caption, const std::wstring& text, MessageKind kind);
 
+/// Whether a box is on the screen now, waiting to be dismissed. Any thread.
+bool IsMessageBoxOpen();
+
 /// Installs the handler that receives boxes instead of the screen; an empty handler removes it.
 /// Returns the handler that was installed before.
 MessageHandler SetMessageHandler(MessageHandler handler);

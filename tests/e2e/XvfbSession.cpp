@@ -89,6 +89,13 @@ std::optional<Process> XvfbSession::Launch(const std::vector<std::string>& argum
     return Process::Start(arguments, ClientEnvironment());
 }
 
+std::optional<Process> XvfbSession::Launch(const std::vector<std::string>& arguments,
+                                           const Environment& changes) const {
+    Environment environment = ClientEnvironment();
+    for (const auto& [name, value] : changes) environment[name] = value;
+    return Process::Start(arguments, environment);
+}
+
 std::optional<std::string> XvfbSession::Tool(const std::vector<std::string>& arguments) const {
     return RunCommand(arguments, ClientEnvironment());
 }

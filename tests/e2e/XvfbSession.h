@@ -53,6 +53,8 @@ public:
     Environment ClientEnvironment() const;
     /// Starts a program on this server.
     std::optional<Process> Launch(const std::vector<std::string>& arguments) const;
+    /// Starts a program on this server with these further changes to its environment.
+    std::optional<Process> Launch(const std::vector<std::string>& arguments, const Environment& changes) const;
     /// Runs an X tool on this server to its end; its output, or nothing when it failed.
     std::optional<std::string> Tool(const std::vector<std::string>& arguments) const;
 
