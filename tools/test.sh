@@ -46,6 +46,7 @@ if [ "${ZUMVO_TEST_SANITIZERS:-1}" = "0" ]; then
   echo "test: sanitizer passes skipped (ZUMVO_TEST_SANITIZERS=0)"
   exit 0
 fi
-build_and_test build-asan -LE fuzz -- -DZUMVO_SANITIZE=address -DZUMVO_BUILD_BENCH=OFF
-build_target=zumvo_thread_tests build_and_test build-tsan -L threads -- -DZUMVO_SANITIZE=thread \
-  -DZUMVO_BUILD_BENCH=OFF -DZUMVO_BUILD_EXAMPLES=OFF
+# Unoptimised: they compile much faster, and the suite's time is in its waits, not in our code.
+build_and_test build-asan -LE fuzz -- -DCMAKE_BUILD_TYPE=Debug -DZUMVO_SANITIZE=address -DZUMVO_BUILD_BENCH=OFF
+build_target=zumvo_thread_tests build_and_test build-tsan -L threads -- -DCMAKE_BUILD_TYPE=Debug \
+  -DZUMVO_SANITIZE=thread -DZUMVO_BUILD_BENCH=OFF -DZUMVO_BUILD_EXAMPLES=OFF
