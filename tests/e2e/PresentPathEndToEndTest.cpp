@@ -36,7 +36,7 @@ std::optional<e2e::Process> LaunchRecorder(const XvfbSession& session, const std
                                            const std::vector<std::string>& options) {
     std::vector<std::string> command{"/bin/sh", "-c", "exec \"$0\" \"$@\" 2>&1", RECORDER_BINARY};
     command.insert(command.end(), options.begin(), options.end());
-    return session.Launch(command, {{"ZUMVO_PRESENT", path}});
+    return session.Launch(command, e2e::PresentPathEnvironment(path));
 }
 
 // Whether the process has OpenGL's software rasteriser loaded: the renderer path draws through it,

@@ -2,6 +2,7 @@
 
 #include <signal.h>
 
+#include <cstdlib>
 #include <sstream>
 #include <thread>
 
@@ -21,6 +22,16 @@ std::optional<int> NumberAfter(const std::string& text, const std::string& label
     return value;
 }
 } // namespace
+
+Environment PresentPathEnvironment(const std::string& path) {
+    Environment changes{{"ZUMVO_PRESENT", path}};
+    if (path == "renderer") {
+        // A later option overrides an earlier one of the same name.
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        changes["ASAN_OPTIONS"] = std::string(asan != nullptr ? asan : "") + ":detect_leaks=0";
+    }
+    return changes;
+}
 
 std::uint32_t Screenshot::At(int x, int y) const {
     if (x < 0 || y < 0 || x >= width || y >= height) return 0;

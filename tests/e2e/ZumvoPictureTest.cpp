@@ -70,7 +70,7 @@ protected:
         std::string error;
         session = e2e::XvfbSession::Start(800, 800, false, error);
         ASSERT_TRUE(session) << error;
-        zumvo = session->Launch({ZUMVO_BINARY}, {{"ZUMVO_PRESENT", std::string(GetParam())}});
+        zumvo = session->Launch({ZUMVO_BINARY}, e2e::PresentPathEnvironment(GetParam()));
         ASSERT_TRUE(zumvo);
         window = session->FindWindow("Zumvo", 10s);
         ASSERT_TRUE(window);
