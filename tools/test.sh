@@ -48,5 +48,5 @@ if [ "${ZUMVO_TEST_SANITIZERS:-1}" = "0" ]; then
 fi
 # Unoptimised: they compile much faster, and the suite's time is in its waits, not in our code.
 build_and_test build-asan -LE fuzz -- -DCMAKE_BUILD_TYPE=Debug -DZUMVO_SANITIZE=address -DZUMVO_BUILD_BENCH=OFF
-build_target=zumvo_thread_tests build_and_test build-tsan -L threads -- -DCMAKE_BUILD_TYPE=Debug \
+build_target=zumvo_thread_tests build_and_test build-tsan -L threads -LE fuzz -- -DCMAKE_BUILD_TYPE=Debug \
   -DZUMVO_SANITIZE=thread -DZUMVO_BUILD_BENCH=OFF -DZUMVO_BUILD_EXAMPLES=OFF

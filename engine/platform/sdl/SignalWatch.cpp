@@ -24,6 +24,7 @@ constexpr unsigned char kStopByte = 0;
 
 // The handler's only state: where to write. Lock-free, so reading it inside the handler is safe.
 std::atomic<int> signalPipe{-1};
+static_assert(std::atomic<int>::is_always_lock_free);
 std::atomic<bool> watchActive{false};
 struct sigaction previousActions[std::size(kWatchedSignals)];
 
