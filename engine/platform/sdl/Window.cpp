@@ -53,14 +53,14 @@ bool HasHardwareRenderer(const VideoSystem& video) {
     return hardware;
 }
 
-// ZUMVO_PRESENT=renderer or =surface forces that present path; anything else leaves the choice to the
-// machine, and a value that is neither says so once per window.
-bool ChooseAccelerated(const VideoSystem& video) {
-    const char* forced = SDL_getenv("ZUMVO_PRESENT");
-    if (forced != nullptr && std::strcmp(forced, "renderer") == 0) return true;
-    if (forced != nullptr && std::strcmp(forced, "surface") == 0) return false;
-    if (forced != nullptr && *forced != '\0')
-        std::fprintf(stderr, "ZUMVO_PRESENT=%s is not 'renderer' or 'surface'; choosing by the machine\n", forced);
+// ZUMVO_PRESENT=renderer or =surface forces that present path (`forced` says so); anything else leaves
+// the choice to the machine, and a value that is neither says so once per window.
+bool ChooseAccelerated(const VideoSystem& video, bool& forced) {
+    const char* asked = SDL_getenv("ZUMVO_PRESENT");
+    forced = asked != nullptr && (std::strcmp(asked, "renderer") == 0 || std::strcmp(asked, "surface") == 0);
+    if (forced) return std::strcmp(asked, "renderer") == 0;
+    if (asked != nullptr && *asked != '\0')
+        std::fprintf(stderr, "ZUMVO_PRESENT=%s is not 'renderer' or 'surface'; choosing by the machine\n", asked);
     return HasHardwareRenderer(video);
 }
 
@@ -94,10 +94,11 @@ bool Window::Open(const WindowSettings& settings, std::string& error) {
     if (!video) return false;
     clientWidth = settings.width;
     clientHeight = settings.height;
-    bool accelerated = ChooseAccelerated(*video);
+    bool forced = false;
+    bool accelerated = ChooseAccelerated(*video, forced);
     if (accelerated) window = CreateHidden(settings.title, SDL_WINDOW_OPENGL);
-    // A renderer asked for where OpenGL cannot be had leaves the surface.
-    if (window == nullptr) {
+    // A renderer forced where OpenGL cannot be had leaves the surface.
+    if (window == nullptr && (!accelerated || forced)) {
         accelerated = false;
         // Without this the window surface itself is drawn through OpenGL, software-rasterised here.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
