@@ -4,6 +4,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -108,6 +109,10 @@ SignalWatch::~SignalWatch() {
 }
 
 void SignalWatch::Watch() {
+    // The process's signals go to its other threads, as they did before this one existed.
+    sigset_t all;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, nullptr);
     const int first = WaitForFirst();
     if (first != 0) Escalate(first);
 }
