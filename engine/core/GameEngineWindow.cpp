@@ -9,8 +9,10 @@
 #include "engine/platform/Utf8.h"
 #include "engine/platform/controls/ChildWindows.h"
 #include "engine/platform/controls/ControlInput.h"
+#include "engine/platform/headless/DrivenRun.h"
 #include "engine/platform/resources/Resources.h"
 #include "engine/platform/sdl/EventPump.h"
+#include "engine/platform/sdl/Gamepads.h"
 #include "engine/platform/sdl/SignalWatch.h"
 #include "engine/platform/sdl/Window.h"
 
@@ -18,6 +20,8 @@ namespace {
 constexpr double kLongestFrame = 0.05;
 // Not the quit code of any orderly end: a program without its window has failed.
 constexpr int kNoWindowExitCode = 1;
+// A run setting that does not fit: the run never started.
+constexpr int kBadSettingExitCode = 2;
 
 std::span<const std::byte> FindIcon(WORD iconId, WORD smallIconId) {
     // SDL has one icon per window: the large one, else the small one.
@@ -33,27 +37,34 @@ int GameEngine::Run(HINSTANCE instance, int showCommand) {
     // Outlives the engine, so that a termination request during GameFinish or the clean-up still works.
     const auto signals = platform::SignalWatch::Start();
     SetInstanceHandle(instance);
+    if (!PrepareRun()) return kBadSettingExitCode;
+    const bool driven = drivenRun != nullptr;
     frameWatch = std::make_unique<StopWatch>();
     frameWatch->Reset();
     {
         auto lock = LockGame();
         if (game) game->GameConfigure(instance);
     }
-    if (!CreateGameWindow(showCommand)) return kNoWindowExitCode;
+    if (!CreateGameWindow(showCommand)) {
+        if (driven) EndDrivenServices();
+        return kNoWindowExitCode;
+    }
     CreateDeviceResources();
+    if (driven) PrepareDrivenWindow();
     {
         auto lock = LockGame();
         if (game) game->GameBegin();
     }
     RequestRepaint();
     // The key table is process-wide, so the keyboard thread needs no attaching to this thread's input.
-    const int exitCode = RunMessageLoop();
+    const int exitCode = driven ? RunDrivenLoop() : RunMessageLoop();
     if (signals) signals->LoopEnded();
     {
         auto lock = LockGame();
         if (game) game->GameFinish();
     }
     delete this; // the destructor also clears the singleton pointer
+    if (driven) EndDrivenServices();
     return exitCode;
 }
 
@@ -100,6 +111,7 @@ bool GameEngine::CreateGameWindow(int) {
     settings.width = width;
     settings.height = height;
     settings.icon = FindIcon(iconId, smallIconId);
+    settings.headless = drivenRun && drivenRun->IsHeadless();
     std::string error;
     auto created = platform::Window::Create(settings, error);
     if (!created) {
@@ -108,7 +120,8 @@ bool GameEngine::CreateGameWindow(int) {
         return false;
     }
     window = std::move(created);
-    eventPump = std::make_unique<platform::EventPump>(*window);
+    gamepads = std::make_unique<platform::Gamepads>();
+    eventPump = std::make_unique<platform::EventPump>(*window, gamepads.get());
     platform::SetMessageBoxOwner(window->Native());
     platform::Window::ShowCursor(cursorCount >= 0);
     HandleMessage(window->Handle(), WM_CREATE, 0, 0);
@@ -148,6 +161,12 @@ LRESULT GameEngine::HandleMessage(HWND target, UINT message, WPARAM wParam, LPAR
         // Over a shown control the mouse is the control's, not the game's.
         if (!platform::RouteMouse(message, wParam, lParam)) DispatchMouse(message, wParam, lParam);
         return 0;
+    case WM_MOUSEWHEEL:
+        if (!platform::IsOverControl({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)})) DispatchWheel(wParam, lParam);
+        return 0;
+    case WM_GAMEPADBUTTON:
+        DispatchGamepadButton(wParam, lParam);
+        return 0;
     case WM_KEYDOWN:
     case WM_KEYUP:
     case WM_CHAR:
@@ -182,6 +201,13 @@ void GameEngine::DispatchMouse(UINT message, WPARAM wParam, LPARAM lParam) {
     const bool isLeft = message == WM_LBUTTONDOWN || message == WM_LBUTTONUP;
     const bool isDown = message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN;
     if (game) game->MouseButtonEvent(isLeft, isDown, x, y, wParam);
+}
+
+void GameEngine::DispatchWheel(WPARAM wParam, LPARAM lParam) {
+    auto lock = LockGame();
+    if (game)
+        game->MouseWheelEvent(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), GET_WHEEL_DELTA_WPARAM(wParam),
+                              GET_KEYSTATE_WPARAM(wParam));
 }
 
 void GameEngine::SetPaused(bool newPaused) {

@@ -7,6 +7,7 @@
 #include <initializer_list>
 
 #include "engine/platform/canvas/CanvasPath.h"
+#include "engine/platform/images/PngEncoder.h"
 
 namespace platform {
 
@@ -299,9 +300,10 @@ std::uint32_t Canvas::GetPixel(int x, int y) const {
     return reinterpret_cast<const std::uint32_t*>(row)[x];
 }
 
+// The same writer as the captures of a driven run: several times faster than cairo's, same bytes for the
+// same pixels.
 bool Canvas::WritePng(const std::string& path) const {
-    cairo_surface_flush(surface.get());
-    return cairo_surface_write_to_png(surface.get(), path.c_str()) == CAIRO_STATUS_SUCCESS;
+    return WritePngFile(path, GetPixels(), width, height, GetStride());
 }
 
 } // namespace platform

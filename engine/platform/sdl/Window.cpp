@@ -90,7 +90,8 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings, std::stri
 }
 
 bool Window::Open(const WindowSettings& settings, std::string& error) {
-    video = VideoSystem::Start(error);
+    headless = settings.headless;
+    video = headless ? VideoSystem::StartHeadless(error) : VideoSystem::Start(error);
     if (!video) return false;
     clientWidth = settings.width;
     clientHeight = settings.height;
@@ -168,6 +169,11 @@ void Window::SetPresentPacing(bool verticalSync) {
 bool Window::Present(const std::uint32_t* argbPixels, int stride) {
     if (deviceLost) return false;
     if (argbPixels == nullptr || stride < clientWidth * 4) return true;
+    if (headless) {
+        // Nobody can see the window: the picture stays in the canvas, only the pace is kept.
+        if (pacing) WaitForRefresh();
+        return true;
+    }
     const bool shown =
         renderer != nullptr ? PresentToRenderer(argbPixels, stride) : PresentToSurface(argbPixels, stride);
     if (!shown) return false;

@@ -24,6 +24,7 @@ struct WindowSettings {
     int width = 0;                     ///< client width in pixels
     int height = 0;                    ///< client height in pixels
     std::span<const std::byte> icon{}; ///< encoded image bytes (PNG), or empty for no icon
+    bool headless = false;             ///< on SDL's dummy driver, shown nowhere; Present only paces
 };
 
 /// One top-level window, captioned, not resizable, with a client area of exactly the configured size,
@@ -108,6 +109,7 @@ private:
     bool pacing = true;
     bool rendererPaces = false;
     bool deviceLost = false;
+    bool headless = false;
     std::chrono::steady_clock::time_point nextPresent{};
     mutable POINT knownBorder{0, 0}; // the frame's left and top, once a window manager reported them
 };
