@@ -48,5 +48,7 @@ if [ "${ZUMVO_TEST_SANITIZERS:-1}" = "0" ]; then
 fi
 # Unoptimised: they compile much faster, and the suite's time is in its waits, not in our code.
 build_and_test build-asan -LE fuzz -- -DCMAKE_BUILD_TYPE=Debug -DZUMVO_SANITIZE=address -DZUMVO_BUILD_BENCH=OFF
-build_target=zumvo_thread_tests build_and_test build-tsan -L threads -LE fuzz -- -DCMAKE_BUILD_TYPE=Debug \
-  -DZUMVO_SANITIZE=thread -DZUMVO_BUILD_BENCH=OFF -DZUMVO_BUILD_EXAMPLES=OFF
+# The label is given per directory: a suite there without THREADS is not built and its placeholder
+# is left out.
+build_target=zumvo_thread_tests build_and_test build-tsan -L threads -LE fuzz -E '_NOT_BUILT$' -- \
+  -DCMAKE_BUILD_TYPE=Debug -DZUMVO_SANITIZE=thread -DZUMVO_BUILD_BENCH=OFF -DZUMVO_BUILD_EXAMPLES=OFF
