@@ -21,6 +21,7 @@ MessageHandler& Handler() {
     static MessageHandler handler;
     return handler;
 }
+std::atomic<int> openBoxes{0};
 thread_local std::wstring nextCause;
 std::atomic<bool> noDisplay{false};
 
@@ -64,8 +65,13 @@ void ShowMessageBox(const std::wstring& caption, const std::wstring& text, Messa
         return;
     }
     if (!boxes) return;
+    // Counted while on the screen, so that a termination request does not wait for a dismissal.
+    openBoxes.fetch_add(1);
     ShowSystemMessageBox(ToUtf8(caption), ToUtf8(text), kind == MessageKind::Error);
+    openBoxes.fetch_sub(1);
 }
+
+bool IsMessageBoxOpen() { return openBoxes.load() > 0; }
 
 MessageHandler SetMessageHandler(MessageHandler handler) {
     std::lock_guard lock(HandlerMutex());
