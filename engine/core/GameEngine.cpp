@@ -9,14 +9,15 @@
 #include "engine/platform/KeyTable.h"
 #include "engine/platform/MessageBox.h"
 #include "engine/platform/canvas/Canvas.h"
+#include "engine/platform/canvas/TextRenderer.h"
 #include "engine/platform/console/Console.h"
 #include "engine/platform/headless/DrivenRun.h"
+#include "engine/platform/record/FrameRecorder.h"
 #include "engine/platform/sdl/EventPump.h"
 #include "engine/platform/sdl/Gamepads.h"
 #include "engine/platform/sdl/SyntheticInput.h"
 #include "engine/platform/sdl/Window.h"
 #include "engine/platform/text/TextFactory.h"
-#include "engine/platform/text/TextRenderer.h"
 
 GameEngine* GameEngine::gameEngine = nullptr;
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -25,6 +26,7 @@ namespace platform {
 class Canvas;
 class Console;
 class DrivenRun;
+class FrameRecorder;
 class EventPump;
 class Gamepads;
 class Window;
@@ -206,19 +208,25 @@ public:
     void CreateDeviceResources();
     /// Releases the brush and the render target.
     void ReleaseDeviceResources();
-    /// One paint pass: white, identity transform, GamePaint under the game lock, present. A lost target
-    /// shows its message and ends the program in order (RequestQuit).
+    /// One paint pass: white, identity transform, GamePaint under the game lock, the controls, present.
+    /// The pass is recorded; only what differs from the last pass is drawn and presented (nothing when
+    /// nothing does), unless ZUMVO_FULL_REDRAW=1 asks for every pass whole. A lost target shows its
+    /// message and ends the program in order (RequestQuit).
     void PaintFrame();
     /// Starts a paint pass: white, identity transform.
     void BeginFrame();
-    /// Finishes the pass and presents it; false when the target is lost.
+    /// Finishes the pass: draws what changed into the canvas and presents it; false when the target is
+    /// lost.
     bool EndFrame();
     /// True inside GamePaint; otherwise shows the refusal message and returns false.
     bool CanPaint();
     /// The text service, or null before CreateFactories.
     platform::TextFactory* GetDWriteFactory() const { return dwriteFactory.get(); }
-    /// The canvas, or null before CreateDeviceResources.
+    /// The canvas, or null before CreateDeviceResources. It holds the whole picture of the last pass.
     platform::Canvas* GetRenderTarget() const { return renderTarget.get(); }
+    /// The paint pass's record and the damage of its last frame (the rectangles drawn again and
+    /// presented; none when the frame showed nothing new), or null before CreateDeviceResources.
+    const platform::FrameRecorder* GetFrameRecorder() const { return frames.get(); }
 
     // Drawing state; kept across passes. Before the device exists the colour is stored and used when
     // the brush is made.
@@ -405,12 +413,17 @@ private:
     bool ReadyToDraw();
     /// Shows the finished picture in the window, when there is one; false when the device is lost.
     bool PresentFrame();
-    bool DrawTextCore(const std::wstring& text, DOUBLE2 topLeft, double right, double bottom);
+    bool DrawTextCore(std::wstring_view text, DOUBLE2 topLeft, double right, double bottom);
+    /// After new font files: the next frame is drawn whole (GameEngineText.cpp).
+    void FontsChanged();
     /// Fills the polygon through a path geometry, as the two FillPolygon forms share it.
     bool FillPolygonPath(const std::vector<platform::Point2F>& corners);
     std::unique_ptr<platform::TextFactory> dwriteFactory;
     std::unique_ptr<platform::Canvas> renderTarget;
     std::unique_ptr<platform::TextRenderer> textRenderer; // lays text out for renderTarget
+    // GamePaint and the controls draw into its record; EndFrame replays what changed into renderTarget.
+    std::unique_ptr<platform::FrameRecorder> frames;
+    std::unique_ptr<platform::Canvas> replayScratch; // where a partly changed frame is drawn first
     std::unique_ptr<platform::SolidBrush> brush;
     COLOR colorBeforeBrush{0, 0, 0, 255}; // what SetColor gave before the brush existed
     int antialiasMode = 1;                // 0 per primitive, 1 aliased

@@ -55,6 +55,9 @@ public:
     /// when the device is lost (the render device was reset, or the window has no surface any more);
     /// true otherwise. A null picture, or a stride shorter than one row, shows nothing.
     bool Present(const std::uint32_t* argbPixels, int stride);
+    /// As Present, but only the rectangles of the picture (client pixels, clamped to the client area)
+    /// change on the screen; with none, nothing is shown and only the pacing waits.
+    bool PresentRects(const std::uint32_t* argbPixels, int stride, std::span<const RECT> rects);
     /// Whether presents wait for the display's refresh (vertical sync); on by default.
     void SetPresentPacing(bool verticalSync);
     /// Records that SDL reported a render device reset: the next Present returns false.
@@ -92,7 +95,10 @@ private:
     void ChoosePresentPath();
     bool PresentToRenderer(const std::uint32_t* argbPixels, int stride);
     bool PresentToSurface(const std::uint32_t* argbPixels, int stride);
-    void WaitForRefresh();
+    bool PresentRectsToRenderer(const std::uint32_t* argbPixels, int stride, std::span<const RECT> rects);
+    bool PresentRectsToSurface(const std::uint32_t* argbPixels, int stride, std::span<const RECT> rects);
+    /// `nothingShown`: the frame presented nothing, so no renderer waited for the refresh either.
+    void WaitForRefresh(bool nothingShown);
 
     std::unique_ptr<VideoSystem> video;
     SDL_Window* window = nullptr;

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/platform/text/LayoutCache.h"
+#include "engine/platform/canvas/LayoutCache.h"
 
 struct _PangoContext;
 struct _PangoFontMap;

@@ -1,4 +1,4 @@
-#include "engine/platform/controls/ControlText.h"
+#include "engine/platform/canvas/ControlText.h"
 
 #include <pango/pangocairo.h>
 
@@ -49,8 +49,9 @@ void ControlText::LayoutRelease::operator()(PangoLayout* layout) const { g_objec
 
 ControlText::~ControlText() { DropPieces(); }
 
-bool ControlText::UseFont(HFONT newFont) {
-    const LogicalFont wanted = newFont != nullptr ? newFont->description : LogicalFont{};
+bool ControlText::UseFont(HFONT newFont) { return UseFont(newFont != nullptr ? newFont->description : LogicalFont{}); }
+
+bool ControlText::UseFont(const LogicalFont& wanted) {
     if (SameFont(wanted, font)) return false;
     font = wanted;
     lineHeight = -1;

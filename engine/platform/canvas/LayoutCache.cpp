@@ -1,4 +1,4 @@
-#include "engine/platform/text/LayoutCache.h"
+#include "engine/platform/canvas/LayoutCache.h"
 
 #include <pango/pango.h>
 

@@ -37,6 +37,10 @@ public:
     /// Takes the font's description (null: the default font). Returns true when it differs from the
     /// one used so far.
     bool UseFont(HFONT font);
+    /// The same for a font description.
+    bool UseFont(const LogicalFont& font);
+    /// The font the text is laid out in.
+    const LogicalFont& GetFont() const { return font; }
     std::vector<int> CaretOffsets(std::wstring_view text) const override;
     int CaretX(std::wstring_view text, int position) const override;
     int PositionAt(std::wstring_view text, int x) const override;

@@ -1,4 +1,4 @@
-#include "engine/platform/text/TextRenderer.h"
+#include "engine/platform/canvas/TextRenderer.h"
 
 #include <pango/pangocairo.h>
 

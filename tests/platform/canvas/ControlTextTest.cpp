@@ -1,4 +1,4 @@
-#include "engine/platform/controls/ControlText.h"
+#include "engine/platform/canvas/ControlText.h"
 
 #include <gtest/gtest.h>
 
