@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "engine/platform/sdl/X11ErrorFilter.h"
+
 namespace platform {
 
 namespace {
@@ -14,6 +16,8 @@ bool DriverWasAskedFor() {
 } // namespace
 
 std::unique_ptr<VideoSystem> VideoSystem::Start(std::string& error) {
+    // Before the video starts, so that SDL's X11 video passes its errors on to the filter.
+    X11ErrorFilter::Install();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("SDL could not start its video: ") + SDL_GetError();
         return nullptr;
