@@ -7,6 +7,8 @@
 #include <initializer_list>
 
 #include "engine/platform/canvas/CanvasPath.h"
+#include "engine/platform/canvas/ImageSurfaceCache.h"
+#include "engine/platform/canvas/PixelBlend.h"
 
 namespace platform {
 
@@ -120,7 +122,7 @@ std::unique_ptr<Canvas> Canvas::Create(int width, int height) {
 }
 
 Canvas::Canvas(int width, int height, cairo_surface_t* s, cairo_t* cr)
-    : width(width), height(height), surface(s), context(cr) {
+    : width(width), height(height), surface(s), context(cr), imageSurfaces(std::make_unique<ImageSurfaceCache>()) {
     Clear({0, 0, 0, 1});
 }
 
@@ -132,6 +134,7 @@ void Canvas::BeginDraw() {
     cairo_new_path(cr);
     SetTransform({1, 0, 0, 1, 0, 0});
     SetAntialiasMode(antialias);
+    imageSurfaces->NextPass();
 }
 
 bool Canvas::EndDraw() {
@@ -262,14 +265,10 @@ void Canvas::DrawImage(const ImagePixels& image, float destLeft, float destTop, 
     const double destHeight = destBottom - destTop;
     if (srcWidth <= 0 || srcHeight <= 0 || destWidth <= 0 || destHeight <= 0) return;
 
-    // Cairo only reads the pixels here; the surface is gone before the call returns.
-    auto* data = reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(image.pixels));
-    cairo_surface_t* source =
-        cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, image.width, image.height, image.stride);
-    if (cairo_surface_status(source) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(source);
+    if (BlitImage(image, destLeft, destTop, destRight, destBottom, opacity, srcLeft, srcTop, srcRight, srcBottom))
         return;
-    }
+    cairo_surface_t* source = imageSurfaces->Find(image);
+    if (source == nullptr) return;
     cairo_t* cr = context.get();
     cairo_save(cr);
     AddRectangle(cr, destLeft, destTop, destRight, destBottom);
@@ -283,7 +282,54 @@ void Canvas::DrawImage(const ImagePixels& image, float destLeft, float destTop, 
     cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
     cairo_paint_with_alpha(cr, std::clamp(opacity, 0.0f, 1.0f));
     cairo_restore(cr);
-    cairo_surface_destroy(source);
+}
+
+bool Canvas::BlitImage(const ImagePixels& image, float destLeft, float destTop, float destRight, float destBottom,
+                       float opacity, float srcLeft, float srcTop, float srcRight, float srcBottom) {
+    // Cairo paints an alpha this close to 1 as fully opaque.
+    constexpr double kOpaque = 65280.0 / 65535.0;
+    if (!shortcuts || std::clamp(opacity, 0.0f, 1.0f) < kOpaque) return false;
+    if (transform._11 != 1 || transform._12 != 0 || transform._21 != 0 || transform._22 != 1) return false;
+    // Device positions as Cairo computes them, in double.
+    const double left = static_cast<double>(destLeft) + transform._31;
+    const double top = static_cast<double>(destTop) + transform._32;
+    const double columns = static_cast<double>(srcRight) - srcLeft;
+    const double rows = static_cast<double>(srcBottom) - srcTop;
+    const bool whole = left == std::floor(left) && top == std::floor(top) && srcLeft == std::floor(srcLeft) &&
+                       srcTop == std::floor(srcTop) && columns == std::floor(columns) && rows == std::floor(rows);
+    if (!whole || columns != static_cast<double>(destRight) - destLeft ||
+        rows != static_cast<double>(destBottom) - destTop)
+        return false;
+    // Parts beyond the picture's edge repeat its edge pixels: that is Cairo's work.
+    if (srcLeft < 0 || srcTop < 0 || srcLeft + columns > image.width || srcTop + rows > image.height) return false;
+    cairo_t* cr = context.get();
+    double clipLeft = 0, clipTop = 0, clipRight = 0, clipBottom = 0;
+    cairo_clip_extents(cr, &clipLeft, &clipTop, &clipRight, &clipBottom);
+    if (clipLeft + transform._31 > 0 || clipTop + transform._32 > 0 || clipRight + transform._31 < width ||
+        clipBottom + transform._32 < height)
+        return false;
+
+    const int x0 = static_cast<int>(std::max(left, 0.0));
+    const int y0 = static_cast<int>(std::max(top, 0.0));
+    const int x1 = static_cast<int>(std::min(left + columns, static_cast<double>(width)));
+    const int y1 = static_cast<int>(std::min(top + rows, static_cast<double>(height)));
+    if (x0 >= x1 || y0 >= y1) return true;
+    const int sourceX = static_cast<int>(srcLeft) + (x0 - static_cast<int>(left));
+    const int sourceY = static_cast<int>(srcTop) + (y0 - static_cast<int>(top));
+    cairo_surface_t* target = surface.get();
+    cairo_surface_flush(target);
+    unsigned char* base = cairo_image_surface_get_data(target);
+    const int stride = cairo_image_surface_get_stride(target);
+    const auto* sourceBase = reinterpret_cast<const unsigned char*>(image.pixels);
+    for (int y = y0; y < y1; ++y) {
+        const auto* from = reinterpret_cast<const std::uint32_t*>(
+                               sourceBase + static_cast<std::size_t>(sourceY + y - y0) * image.stride) +
+                           sourceX;
+        auto* to = reinterpret_cast<std::uint32_t*>(base + static_cast<std::size_t>(y) * stride) + x0;
+        BlendOver(from, to, x1 - x0);
+    }
+    cairo_surface_mark_dirty_rectangle(target, x0, y0, x1 - x0, y1 - y0);
+    return true;
 }
 
 const std::uint32_t* Canvas::GetPixels() const {

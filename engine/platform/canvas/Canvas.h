@@ -14,6 +14,7 @@ struct _cairo_surface;
 namespace platform {
 
 class CanvasPath;
+class ImageSurfaceCache;
 
 /// Edge treatment of shapes; text is always smoothed.
 enum class AntialiasMode { PerPrimitive = 0, Aliased = 1 };
@@ -90,6 +91,11 @@ public:
     /// Writes the pixels as a PNG file; false when it cannot.
     bool WritePng(const std::string& path) const;
 
+    /// Turns the shortcuts off (on by default) that draw common primitives without going through
+    /// Cairo: every primitive is then drawn by Cairo. The pixels are the same either way; for
+    /// comparisons and measurements.
+    void EnableShortcuts(bool on) { shortcuts = on; }
+
     /// The Cairo context, for the text layer that draws into this canvas.
     _cairo* GetContext() const { return context.get(); }
     /// False when nothing can be drawn under the current transform.
@@ -109,6 +115,11 @@ private:
     void ApplySource(const SolidBrush& brush);
     void Stroke(const SolidBrush& brush, float strokeWidth);
     void Fill(const SolidBrush& brush);
+    /// Draws an unscaled, opaque picture at whole pixels under a translation, with no clip, by
+    /// compositing its pixels straight into the surface. False, having drawn nothing, when the draw
+    /// is not of that kind.
+    bool BlitImage(const ImagePixels& image, float destLeft, float destTop, float destRight, float destBottom,
+                   float opacity, float srcLeft, float srcTop, float srcRight, float srcBottom);
 
     int width;
     int height;
@@ -118,6 +129,8 @@ private:
     bool transformUsable = true;
     AntialiasMode antialias = AntialiasMode::PerPrimitive;
     bool lost = false;
+    bool shortcuts = true;
+    std::unique_ptr<ImageSurfaceCache> imageSurfaces;
 };
 
 } // namespace platform

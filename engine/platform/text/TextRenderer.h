@@ -6,6 +6,7 @@
 
 #include "engine/platform/text/LayoutCache.h"
 
+struct _cairo;
 struct _PangoContext;
 struct _PangoFontMap;
 
@@ -45,10 +46,17 @@ private:
 
     explicit TextRenderer(_PangoContext* context);
     _PangoLayout* MakeLayout(const std::wstring& text, const TextFormat& format, int width) const;
+    /// Brings the context in line with the drawing context's target and transform, only when either
+    /// differs from the last time: every update makes Pango lay each kept layout out again.
+    void MatchContext(_cairo* cr);
 
     std::unique_ptr<_PangoContext, ContextDeleter> context;
     LayoutCache cache;
     bool caching = true;
+    // What the context was last matched to: the target surface and the transform's linear part
+    // (Pango ignores the translation).
+    const void* matchedTarget = nullptr;
+    double matchedMatrix[4] = {};
 };
 
 } // namespace platform

@@ -1,0 +1,196 @@
+// The canvas's shortcuts draw exactly what Cairo draws: random scenes drawn with them and with
+// every primitive through Cairo are compared pixel for pixel.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "engine/platform/canvas/Canvas.h"
+#include "engine/platform/canvas/PixelBlend.h"
+
+namespace {
+
+using platform::Canvas;
+using platform::ImagePixels;
+using platform::InterpolationMode;
+
+// A picture with every kind of pixel: transparent, opaque, partly transparent, and (as a picture made
+// by hand may hold) colour brighter than its alpha.
+struct Picture {
+    int width;
+    int height;
+    int stride; // bytes, possibly with padding
+    std::vector<std::uint32_t> pixels;
+
+    ImagePixels View() const { return {pixels.data(), width, height, stride}; }
+};
+
+std::uint32_t RandomPixel(std::mt19937& random) {
+    const std::uint32_t kind = random() % 5;
+    const std::uint32_t value = random();
+    if (kind == 0) return 0;
+    if (kind == 1) return value | 0xFF000000u;
+    if (kind == 2) return value; // any bytes at all
+    const std::uint32_t alpha = value >> 24;
+    const auto channel = [&](int shift) { return std::min<std::uint32_t>((value >> shift) & 0xFF, alpha); };
+    return alpha << 24 | channel(16) << 16 | channel(8) << 8 | channel(0);
+}
+
+Picture RandomPicture(std::mt19937& random) {
+    Picture picture;
+    picture.width = 1 + static_cast<int>(random() % 40);
+    picture.height = 1 + static_cast<int>(random() % 40);
+    picture.stride = 4 * (picture.width + static_cast<int>(random() % 3));
+    picture.pixels.resize(static_cast<std::size_t>(picture.stride / 4 * picture.height));
+    for (std::uint32_t& pixel : picture.pixels) pixel = RandomPixel(random);
+    return picture;
+}
+
+// One draw of a picture with the canvas state before it.
+struct ImageDraw {
+    platform::Matrix3x2F transform;
+    float left, top, srcLeft, srcTop, srcRight, srcBottom, opacity;
+    InterpolationMode mode;
+};
+
+float RandomCoordinate(std::mt19937& random, int range, bool whole) {
+    const float value = static_cast<float>(static_cast<int>(random() % (2 * range)) - range / 2);
+    return whole ? value : value + static_cast<float>(random() % 256) / 256.0f;
+}
+
+ImageDraw RandomImageDraw(std::mt19937& random, const Picture& picture) {
+    ImageDraw draw{};
+    const bool whole = random() % 4 != 0;
+    draw.transform = {1, 0, 0, 1, 0, 0};
+    switch (random() % 5) {
+    case 0:
+        draw.transform._31 = RandomCoordinate(random, 40, whole);
+        draw.transform._32 = RandomCoordinate(random, 40, whole);
+        break;
+    case 1:
+        draw.transform = {1.5f, 0.25f, -0.25f, 1.25f, 20, 10};
+        break;
+    default:
+        break;
+    }
+    draw.left = RandomCoordinate(random, 120, whole);
+    draw.top = RandomCoordinate(random, 90, whole);
+    // Mostly inside the picture, sometimes beyond its edges.
+    const bool inside = random() % 4 != 0;
+    const int w = picture.width;
+    const int h = picture.height;
+    draw.srcLeft = inside ? static_cast<float>(random() % w) : -static_cast<float>(random() % 4);
+    draw.srcTop = inside ? static_cast<float>(random() % h) : -static_cast<float>(random() % 4);
+    draw.srcRight = inside ? draw.srcLeft + 1 + static_cast<float>(random() % (w - static_cast<int>(draw.srcLeft)))
+                           : static_cast<float>(w + static_cast<int>(random() % 4));
+    draw.srcBottom = inside ? draw.srcTop + 1 + static_cast<float>(random() % (h - static_cast<int>(draw.srcTop)))
+                            : static_cast<float>(h + static_cast<int>(random() % 4));
+    const float opacities[] = {1.0f, 1.0f, 1.0f, 0.999f, 0.996f, 0.5f, 1.5f};
+    draw.opacity = opacities[random() % std::size(opacities)];
+    draw.mode = random() % 2 ? InterpolationMode::Linear : InterpolationMode::NearestNeighbor;
+    return draw;
+}
+
+void Draw(Canvas& canvas, const Picture& picture, const ImageDraw& draw) {
+    canvas.SetTransform(draw.transform);
+    const float right = draw.left + (draw.srcRight - draw.srcLeft);
+    const float bottom = draw.top + (draw.srcBottom - draw.srcTop);
+    canvas.DrawImage(picture.View(), draw.left, draw.top, right, bottom, draw.opacity, draw.mode, draw.srcLeft,
+                     draw.srcTop, draw.srcRight, draw.srcBottom);
+}
+
+std::vector<std::uint32_t> Pixels(Canvas& canvas) {
+    canvas.EndDraw();
+    std::vector<std::uint32_t> pixels;
+    for (int y = 0; y < canvas.GetHeight(); ++y)
+        for (int x = 0; x < canvas.GetWidth(); ++x) pixels.push_back(canvas.GetPixel(x, y));
+    return pixels;
+}
+
+// Two canvases that must stay identical: one with the shortcuts, one drawing everything with Cairo.
+struct CanvasPair {
+    std::unique_ptr<Canvas> fast = Canvas::Create(160, 120);
+    std::unique_ptr<Canvas> reference = Canvas::Create(160, 120);
+
+    CanvasPair() {
+        reference->EnableShortcuts(false);
+        for (Canvas* canvas : {fast.get(), reference.get()}) {
+            canvas->BeginDraw();
+            canvas->Clear({0.9f, 0.6f, 0.3f, 0.8f});
+        }
+    }
+    template <typename Action> void Both(Action action) {
+        action(*fast);
+        action(*reference);
+    }
+};
+
+TEST(CanvasShortcuts, PicturesDrawTheSamePixelsAsCairoDoes) {
+    std::mt19937 random(20261222);
+    for (int scene = 0; scene < 40; ++scene) {
+        CanvasPair pair;
+        std::vector<Picture> pictures;
+        for (int i = 0; i < 4; ++i) pictures.push_back(RandomPicture(random));
+        for (int i = 0; i < 30; ++i) {
+            const Picture& picture = pictures[random() % pictures.size()];
+            const ImageDraw draw = RandomImageDraw(random, picture);
+            pair.Both([&](Canvas& canvas) { Draw(canvas, picture, draw); });
+        }
+        ASSERT_TRUE(Pixels(*pair.fast) == Pixels(*pair.reference)) << "scene " << scene;
+    }
+}
+
+TEST(CanvasShortcuts, APictureChangedInPlaceShowsItsNewPixels) {
+    Picture picture{8, 8, 32, std::vector<std::uint32_t>(64, 0xFF102030u)};
+    for (const bool shortcuts : {true, false}) {
+        auto canvas = Canvas::Create(20, 20);
+        canvas->EnableShortcuts(shortcuts);
+        for (const float left : {2.0f, 2.5f}) { // a shortcut draw and a Cairo draw
+            canvas->BeginDraw();
+            Draw(*canvas, picture, {{1, 0, 0, 1, 0, 0}, left, 2, 0, 0, 8, 8, 1, InterpolationMode::NearestNeighbor});
+            std::fill(picture.pixels.begin(), picture.pixels.end(), 0xFFA0B0C0u);
+            Draw(*canvas, picture, {{1, 0, 0, 1, 0, 0}, left, 2, 0, 0, 8, 8, 1, InterpolationMode::NearestNeighbor});
+            canvas->EndDraw();
+            EXPECT_EQ(canvas->GetPixel(5, 5), 0xFFA0B0C0u) << "shortcuts " << shortcuts << " left " << left;
+            std::fill(picture.pixels.begin(), picture.pixels.end(), 0xFF102030u);
+        }
+    }
+}
+
+// Each form of the blend against the rule it states, channel by channel, for every length the vector
+// forms split differently.
+class PixelBlend : public ::testing::TestWithParam<platform::BlendForm> {};
+
+TEST_P(PixelBlend, OverIsSourcePlusRoundedDestinationTimesInverseAlphaSaturated) {
+    if (!platform::CanBlendWith(GetParam())) GTEST_SKIP() << "this processor lacks the form";
+    std::mt19937 random(7);
+    for (int count = 0; count < 40; ++count) {
+        std::vector<std::uint32_t> source(static_cast<std::size_t>(count));
+        std::vector<std::uint32_t> destination(static_cast<std::size_t>(count));
+        for (int i = 0; i < count; ++i) {
+            source[i] = RandomPixel(random);
+            destination[i] = random();
+        }
+        std::vector<std::uint32_t> blended = destination;
+        platform::BlendOverWith(GetParam(), source.data(), blended.data(), count);
+        for (int i = 0; i < count; ++i) {
+            const std::uint32_t inverse = 255 - (source[i] >> 24);
+            for (int shift = 0; shift < 32; shift += 8) {
+                const std::uint32_t d = (destination[i] >> shift) & 0xFF;
+                const std::uint32_t s = (source[i] >> shift) & 0xFF;
+                const std::uint32_t product = (d * inverse * 2 + 255) / 510; // d * inverse / 255, to nearest
+                EXPECT_EQ((blended[i] >> shift) & 0xFF, std::min<std::uint32_t>(255, s + product))
+                    << "count " << count << " pixel " << i << " channel " << shift / 8;
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, PixelBlend,
+                         ::testing::Values(platform::BlendForm::OnePixel, platform::BlendForm::FourPixels,
+                                           platform::BlendForm::EightPixels));
+
+} // namespace
