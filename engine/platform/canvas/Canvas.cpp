@@ -21,54 +21,81 @@ bool AllFinite(std::initializer_list<float> values) {
     return std::all_of(values.begin(), values.end(), [](float v) { return std::isfinite(v); });
 }
 
+// Builds paths into a Cairo context; the shape helpers below build into it or into a shape key.
+struct CairoSink {
+    cairo_t* cr;
+    void NewPath() { cairo_new_path(cr); }
+    void MoveTo(double x, double y) { cairo_move_to(cr, x, y); }
+    void LineTo(double x, double y) { cairo_line_to(cr, x, y); }
+    void CurveTo(double x1, double y1, double x2, double y2, double x3, double y3) {
+        cairo_curve_to(cr, x1, y1, x2, y2, x3, y3);
+    }
+    void Close() { cairo_close_path(cr); }
+};
+
 // One quarter ellipse from the end of the current path, around the corner (cx, cy) of the two radii.
 // (fromX, fromY) and (toX, toY) are the unit directions from the corner's centre to the arc's ends.
-void AddQuarter(cairo_t* cr, double cx, double cy, double rx, double ry, double fromX, double fromY, double toX,
+template <typename Sink>
+void AddQuarter(Sink& sink, double cx, double cy, double rx, double ry, double fromX, double fromY, double toX,
                 double toY) {
     const double k = kQuarterArc;
-    cairo_curve_to(cr, cx + rx * (fromX + k * toX), cy + ry * (fromY + k * toY), cx + rx * (toX + k * fromX),
-                   cy + ry * (toY + k * fromY), cx + rx * toX, cy + ry * toY);
+    sink.CurveTo(cx + rx * (fromX + k * toX), cy + ry * (fromY + k * toY), cx + rx * (toX + k * fromX),
+                 cy + ry * (toY + k * fromY), cx + rx * toX, cy + ry * toY);
 }
 
-void AddEllipse(cairo_t* cr, double cx, double cy, double rx, double ry) {
-    cairo_new_path(cr);
-    cairo_move_to(cr, cx + rx, cy);
-    AddQuarter(cr, cx, cy, rx, ry, 1, 0, 0, 1);
-    AddQuarter(cr, cx, cy, rx, ry, 0, 1, -1, 0);
-    AddQuarter(cr, cx, cy, rx, ry, -1, 0, 0, -1);
-    AddQuarter(cr, cx, cy, rx, ry, 0, -1, 1, 0);
-    cairo_close_path(cr);
+template <typename Sink> void AddEllipse(Sink& sink, double cx, double cy, double rx, double ry) {
+    sink.NewPath();
+    sink.MoveTo(cx + rx, cy);
+    AddQuarter(sink, cx, cy, rx, ry, 1, 0, 0, 1);
+    AddQuarter(sink, cx, cy, rx, ry, 0, 1, -1, 0);
+    AddQuarter(sink, cx, cy, rx, ry, -1, 0, 0, -1);
+    AddQuarter(sink, cx, cy, rx, ry, 0, -1, 1, 0);
+    sink.Close();
 }
 
-void AddRectangle(cairo_t* cr, double left, double top, double right, double bottom) {
-    cairo_new_path(cr);
-    cairo_move_to(cr, left, top);
-    cairo_line_to(cr, right, top);
-    cairo_line_to(cr, right, bottom);
-    cairo_line_to(cr, left, bottom);
-    cairo_close_path(cr);
+template <typename Sink> void AddRectangle(Sink& sink, double left, double top, double right, double bottom) {
+    sink.NewPath();
+    sink.MoveTo(left, top);
+    sink.LineTo(right, top);
+    sink.LineTo(right, bottom);
+    sink.LineTo(left, bottom);
+    sink.Close();
 }
 
-void AddRoundedRectangle(cairo_t* cr, double left, double top, double right, double bottom, double rx, double ry) {
+template <typename Sink>
+void AddRoundedRectangle(Sink& sink, double left, double top, double right, double bottom, double rx, double ry) {
     if (left > right) std::swap(left, right);
     if (top > bottom) std::swap(top, bottom);
     rx = std::min(std::fabs(rx), (right - left) / 2);
     ry = std::min(std::fabs(ry), (bottom - top) / 2);
     if (rx <= 0 || ry <= 0) {
-        AddRectangle(cr, left, top, right, bottom);
+        AddRectangle(sink, left, top, right, bottom);
         return;
     }
-    cairo_new_path(cr);
-    cairo_move_to(cr, left + rx, top);
-    cairo_line_to(cr, right - rx, top);
-    AddQuarter(cr, right - rx, top + ry, rx, ry, 0, -1, 1, 0);
-    cairo_line_to(cr, right, bottom - ry);
-    AddQuarter(cr, right - rx, bottom - ry, rx, ry, 1, 0, 0, 1);
-    cairo_line_to(cr, left + rx, bottom);
-    AddQuarter(cr, left + rx, bottom - ry, rx, ry, 0, 1, -1, 0);
-    cairo_line_to(cr, left, top + ry);
-    AddQuarter(cr, left + rx, top + ry, rx, ry, -1, 0, 0, -1);
-    cairo_close_path(cr);
+    sink.NewPath();
+    sink.MoveTo(left + rx, top);
+    sink.LineTo(right - rx, top);
+    AddQuarter(sink, right - rx, top + ry, rx, ry, 0, -1, 1, 0);
+    sink.LineTo(right, bottom - ry);
+    AddQuarter(sink, right - rx, bottom - ry, rx, ry, 1, 0, 0, 1);
+    sink.LineTo(left + rx, bottom);
+    AddQuarter(sink, left + rx, bottom - ry, rx, ry, 0, 1, -1, 0);
+    sink.LineTo(left, top + ry);
+    AddQuarter(sink, left + rx, top + ry, rx, ry, -1, 0, 0, -1);
+    sink.Close();
+}
+
+// The stroke width the context is given.
+double UsableStrokeWidth(float strokeWidth) { return std::isfinite(strokeWidth) ? std::max(strokeWidth, 0.0f) : 0.0; }
+
+// The pixel Cairo composites for a solid colour: each channel clamped to [0, 1], premultiplied, made a
+// 16-bit value rounded to nearest and cut to its high byte.
+std::uint32_t SolidPixel(ColorF color) {
+    const auto unit = [](float value) { return std::clamp(static_cast<double>(value), 0.0, 1.0); };
+    const double alpha = unit(color.alpha);
+    const auto byte = [](double value) { return static_cast<std::uint32_t>(value * 65535.0 + 0.5) >> 8; };
+    return byte(alpha) << 24 | byte(unit(color.red) * alpha) << 16 | byte(unit(color.green) * alpha) << 8 |
+           byte(unit(color.blue) * alpha);
 }
 
 void AddPath(cairo_t* cr, const CanvasPath& path, bool filledOnly) {
@@ -122,7 +149,8 @@ std::unique_ptr<Canvas> Canvas::Create(int width, int height) {
 }
 
 Canvas::Canvas(int width, int height, cairo_surface_t* s, cairo_t* cr)
-    : width(width), height(height), surface(s), context(cr), imageSurfaces(std::make_unique<ImageSurfaceCache>()) {
+    : width(width), height(height), surface(s), context(cr), imageSurfaces(std::make_unique<ImageSurfaceCache>()),
+      shapeSpans(std::make_unique<ShapeSpanCache>()) {
     Clear({0, 0, 0, 1});
 }
 
@@ -135,6 +163,7 @@ void Canvas::BeginDraw() {
     SetTransform({1, 0, 0, 1, 0, 0});
     SetAntialiasMode(antialias);
     imageSurfaces->NextPass();
+    shapeSpans->NextPass();
 }
 
 bool Canvas::EndDraw() {
@@ -169,7 +198,7 @@ void Canvas::ApplySource(const SolidBrush& brush) {
 void Canvas::Stroke(const SolidBrush& brush, float strokeWidth) {
     cairo_t* cr = context.get();
     ApplySource(brush);
-    cairo_set_line_width(cr, std::isfinite(strokeWidth) ? std::max(strokeWidth, 0.0f) : 0.0);
+    cairo_set_line_width(cr, UsableStrokeWidth(strokeWidth));
     cairo_stroke(cr);
 }
 
@@ -201,39 +230,65 @@ void Canvas::DrawLine(Point2F start, Point2F end, const SolidBrush& brush, float
 void Canvas::DrawRectangle(float left, float top, float right, float bottom, const SolidBrush& brush,
                            float strokeWidth) {
     if (!Ready() || !AllFinite({left, top, right, bottom})) return;
-    AddRectangle(context.get(), left, top, right, bottom);
+    CairoSink sink{context.get()};
+    AddRectangle(sink, left, top, right, bottom);
     Stroke(brush, strokeWidth);
 }
 
 void Canvas::FillRectangle(float left, float top, float right, float bottom, const SolidBrush& brush) {
     if (!Ready() || !AllFinite({left, top, right, bottom})) return;
-    AddRectangle(context.get(), left, top, right, bottom);
+    CairoSink sink{context.get()};
+    AddRectangle(sink, left, top, right, bottom);
     Fill(brush);
 }
 
 void Canvas::DrawRoundedRectangle(float left, float top, float right, float bottom, float radiusX, float radiusY,
                                   const SolidBrush& brush, float strokeWidth) {
     if (!Ready() || !AllFinite({left, top, right, bottom, radiusX, radiusY})) return;
-    AddRoundedRectangle(context.get(), left, top, right, bottom, radiusX, radiusY);
+    if (KeepsShapes(brush)) {
+        shapePath.Begin(true, UsableStrokeWidth(strokeWidth), transform._31, transform._32);
+        AddRoundedRectangle(shapePath, left, top, right, bottom, radiusX, radiusY);
+        if (DrawKeptShape(brush)) return;
+    }
+    CairoSink sink{context.get()};
+    AddRoundedRectangle(sink, left, top, right, bottom, radiusX, radiusY);
     Stroke(brush, strokeWidth);
 }
 
 void Canvas::FillRoundedRectangle(float left, float top, float right, float bottom, float radiusX, float radiusY,
                                   const SolidBrush& brush) {
     if (!Ready() || !AllFinite({left, top, right, bottom, radiusX, radiusY})) return;
-    AddRoundedRectangle(context.get(), left, top, right, bottom, radiusX, radiusY);
+    if (KeepsShapes(brush)) {
+        shapePath.Begin(false, 0, transform._31, transform._32);
+        AddRoundedRectangle(shapePath, left, top, right, bottom, radiusX, radiusY);
+        if (DrawKeptShape(brush)) return;
+    }
+    CairoSink sink{context.get()};
+    AddRoundedRectangle(sink, left, top, right, bottom, radiusX, radiusY);
     Fill(brush);
 }
 
 void Canvas::DrawEllipse(Point2F center, float radiusX, float radiusY, const SolidBrush& brush, float strokeWidth) {
     if (!Ready() || !AllFinite({center.x, center.y, radiusX, radiusY})) return;
-    AddEllipse(context.get(), center.x, center.y, radiusX, radiusY);
+    if (KeepsShapes(brush)) {
+        shapePath.Begin(true, UsableStrokeWidth(strokeWidth), transform._31, transform._32);
+        AddEllipse(shapePath, center.x, center.y, radiusX, radiusY);
+        if (DrawKeptShape(brush)) return;
+    }
+    CairoSink sink{context.get()};
+    AddEllipse(sink, center.x, center.y, radiusX, radiusY);
     Stroke(brush, strokeWidth);
 }
 
 void Canvas::FillEllipse(Point2F center, float radiusX, float radiusY, const SolidBrush& brush) {
     if (!Ready() || !AllFinite({center.x, center.y, radiusX, radiusY})) return;
-    AddEllipse(context.get(), center.x, center.y, radiusX, radiusY);
+    if (KeepsShapes(brush)) {
+        shapePath.Begin(false, 0, transform._31, transform._32);
+        AddEllipse(shapePath, center.x, center.y, radiusX, radiusY);
+        if (DrawKeptShape(brush)) return;
+    }
+    CairoSink sink{context.get()};
+    AddEllipse(sink, center.x, center.y, radiusX, radiusY);
     Fill(brush);
 }
 
@@ -271,7 +326,8 @@ void Canvas::DrawImage(const ImagePixels& image, float destLeft, float destTop, 
     if (source == nullptr) return;
     cairo_t* cr = context.get();
     cairo_save(cr);
-    AddRectangle(cr, destLeft, destTop, destRight, destBottom);
+    CairoSink sink{cr};
+    AddRectangle(sink, destLeft, destTop, destRight, destBottom);
     cairo_clip(cr);
     cairo_translate(cr, destLeft, destTop);
     cairo_scale(cr, destWidth / srcWidth, destHeight / srcHeight);
@@ -282,6 +338,51 @@ void Canvas::DrawImage(const ImagePixels& image, float destLeft, float destTop, 
     cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
     cairo_paint_with_alpha(cr, std::clamp(opacity, 0.0f, 1.0f));
     cairo_restore(cr);
+}
+
+bool Canvas::Unclipped() const {
+    double left = 0, top = 0, right = 0, bottom = 0;
+    cairo_clip_extents(context.get(), &left, &top, &right, &bottom);
+    // Under a translation, in device space.
+    return left + transform._31 <= 0 && top + transform._32 <= 0 && right + transform._31 >= width &&
+           bottom + transform._32 >= height;
+}
+
+bool Canvas::KeepsShapes(const SolidBrush& brush) const {
+    const ColorF c = brush.GetColor();
+    return shortcuts && antialias == AntialiasMode::Aliased && transform._11 == 1 && transform._12 == 0 &&
+           transform._21 == 0 && transform._22 == 1 && AllFinite({c.red, c.green, c.blue, c.alpha}) && Unclipped();
+}
+
+bool Canvas::DrawKeptShape(const SolidBrush& brush) {
+    const ShapeSpanCache::Shape* shape = shapeSpans->Find(shapePath);
+    if (shape == nullptr) return false;
+    // Cairo cuts a shape that crosses the canvas's edge at the edge, which can move the pixels it
+    // covers beside the edge: such a shape is Cairo's to draw.
+    const int originX = shapePath.OriginX();
+    const int originY = shapePath.OriginY();
+    if (originX + shape->left < 0 || originY + shape->top < 0 || originX + shape->right > width ||
+        originY + shape->bottom > height)
+        return false;
+    const std::uint32_t pixel = SolidPixel(brush.GetColor());
+    cairo_surface_t* target = surface.get();
+    cairo_surface_flush(target);
+    unsigned char* base = cairo_image_surface_get_data(target);
+    const int stride = cairo_image_surface_get_stride(target);
+    int top = height, bottom = 0, left = width, right = 0;
+    for (const ShapeSpanCache::Run& run : shape->runs) {
+        const int y = originY + run.row;
+        const int x0 = originX + run.left;
+        const int x1 = originX + run.right;
+        BlendOverSolid(pixel, reinterpret_cast<std::uint32_t*>(base + static_cast<std::size_t>(y) * stride) + x0,
+                       x1 - x0);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y + 1);
+        left = std::min(left, x0);
+        right = std::max(right, x1);
+    }
+    if (top < bottom) cairo_surface_mark_dirty_rectangle(target, left, top, right - left, bottom - top);
+    return true;
 }
 
 bool Canvas::BlitImage(const ImagePixels& image, float destLeft, float destTop, float destRight, float destBottom,
@@ -302,12 +403,7 @@ bool Canvas::BlitImage(const ImagePixels& image, float destLeft, float destTop, 
         return false;
     // Parts beyond the picture's edge repeat its edge pixels: that is Cairo's work.
     if (srcLeft < 0 || srcTop < 0 || srcLeft + columns > image.width || srcTop + rows > image.height) return false;
-    cairo_t* cr = context.get();
-    double clipLeft = 0, clipTop = 0, clipRight = 0, clipBottom = 0;
-    cairo_clip_extents(cr, &clipLeft, &clipTop, &clipRight, &clipBottom);
-    if (clipLeft + transform._31 > 0 || clipTop + transform._32 > 0 || clipRight + transform._31 < width ||
-        clipBottom + transform._32 < height)
-        return false;
+    if (!Unclipped()) return false;
 
     const int x0 = static_cast<int>(std::max(left, 0.0));
     const int y0 = static_cast<int>(std::max(top, 0.0));

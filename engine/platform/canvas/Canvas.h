@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/platform/FloatTypes.h"
+#include "engine/platform/canvas/ShapeSpanCache.h"
 #include "engine/platform/canvas/SolidBrush.h"
 
 struct _cairo;
@@ -115,6 +116,14 @@ private:
     void ApplySource(const SolidBrush& brush);
     void Stroke(const SolidBrush& brush, float strokeWidth);
     void Fill(const SolidBrush& brush);
+    /// True when no clip narrows drawing inside the canvas.
+    bool Unclipped() const;
+    /// True when shapes drawn now can come from kept runs: aliased, under a translation, unclipped,
+    /// in a colour Cairo can take.
+    bool KeepsShapes(const SolidBrush& brush) const;
+    /// Draws the shape built in `shapePath` from its kept runs in the brush's colour; false, having
+    /// drawn nothing, when it is not kept (yet) or reaches beyond the canvas.
+    bool DrawKeptShape(const SolidBrush& brush);
     /// Draws an unscaled, opaque picture at whole pixels under a translation, with no clip, by
     /// compositing its pixels straight into the surface. False, having drawn nothing, when the draw
     /// is not of that kind.
@@ -131,6 +140,8 @@ private:
     bool lost = false;
     bool shortcuts = true;
     std::unique_ptr<ImageSurfaceCache> imageSurfaces;
+    std::unique_ptr<ShapeSpanCache> shapeSpans;
+    ShapeSpanCache::Path shapePath;
 };
 
 } // namespace platform

@@ -1,5 +1,7 @@
 #include "engine/platform/canvas/PixelBlend.h"
 
+#include <algorithm>
+
 #if defined(__x86_64__)
 #include <immintrin.h>
 #define ZUMVO_BLEND_X86 1
@@ -103,6 +105,21 @@ void BlendOverSse2(const std::uint32_t* source, std::uint32_t* destination, int 
     BlendOverScalar(source + i, destination + i, count - i);
 }
 
+__attribute__((target("avx2"))) void BlendOverSolidAvx2(std::uint32_t source, std::uint32_t* destination, int count) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i s = _mm256_set1_epi32(static_cast<int>(source));
+    const __m256i inverse = InverseAlpha16(_mm256_unpacklo_epi8(s, zero));
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        auto* out = reinterpret_cast<__m256i*>(destination + i);
+        const __m256i d = _mm256_loadu_si256(out);
+        const __m256i low = Multiply16(_mm256_unpacklo_epi8(d, zero), inverse);
+        const __m256i high = Multiply16(_mm256_unpackhi_epi8(d, zero), inverse);
+        _mm256_storeu_si256(out, _mm256_adds_epu8(s, _mm256_packus_epi16(low, high)));
+    }
+    for (; i < count; ++i) destination[i] = OverOne(source, destination[i]);
+}
+
 bool HasAvx2() {
     static const bool has = __builtin_cpu_supports("avx2");
     return has;
@@ -111,6 +128,21 @@ bool HasAvx2() {
 #endif
 
 } // namespace
+
+void BlendOverSolid(std::uint32_t source, std::uint32_t* destination, int count) {
+    if (source >= 0xFF000000u) {
+        std::fill(destination, destination + std::max(count, 0), source);
+        return;
+    }
+    if (source == 0) return;
+#ifdef ZUMVO_BLEND_X86
+    if (HasAvx2()) {
+        BlendOverSolidAvx2(source, destination, count);
+        return;
+    }
+#endif
+    for (int i = 0; i < count; ++i) destination[i] = OverOne(source, destination[i]);
+}
 
 bool CanBlendWith(BlendForm form) {
     switch (form) {

@@ -11,6 +11,9 @@ namespace platform {
 /// Any thread; the two ranges must not overlap.
 void BlendOver(const std::uint32_t* source, std::uint32_t* destination, int count);
 
+/// Puts one source pixel over `count` destination pixels, by the same rule as BlendOver.
+void BlendOverSolid(std::uint32_t source, std::uint32_t* destination, int count);
+
 /// The forms BlendOver chooses from (the widest the processor runs); each gives the same pixels.
 enum class BlendForm { OnePixel, FourPixels, EightPixels };
 /// True when this processor can run the form.

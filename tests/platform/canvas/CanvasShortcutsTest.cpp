@@ -16,6 +16,7 @@ namespace {
 using platform::Canvas;
 using platform::ImagePixels;
 using platform::InterpolationMode;
+using platform::SolidBrush;
 
 // A picture with every kind of pixel: transparent, opaque, partly transparent, and (as a picture made
 // by hand may hold) colour brighter than its alpha.
@@ -112,10 +113,11 @@ std::vector<std::uint32_t> Pixels(Canvas& canvas) {
 
 // Two canvases that must stay identical: one with the shortcuts, one drawing everything with Cairo.
 struct CanvasPair {
-    std::unique_ptr<Canvas> fast = Canvas::Create(160, 120);
-    std::unique_ptr<Canvas> reference = Canvas::Create(160, 120);
+    std::unique_ptr<Canvas> fast;
+    std::unique_ptr<Canvas> reference;
 
-    CanvasPair() {
+    explicit CanvasPair(int width = 160, int height = 120)
+        : fast(Canvas::Create(width, height)), reference(Canvas::Create(width, height)) {
         reference->EnableShortcuts(false);
         for (Canvas* canvas : {fast.get(), reference.get()}) {
             canvas->BeginDraw();
@@ -156,6 +158,86 @@ TEST(CanvasShortcuts, APictureChangedInPlaceShowsItsNewPixels) {
             canvas->EndDraw();
             EXPECT_EQ(canvas->GetPixel(5, 5), 0xFFA0B0C0u) << "shortcuts " << shortcuts << " left " << left;
             std::fill(picture.pixels.begin(), picture.pixels.end(), 0xFF102030u);
+        }
+    }
+}
+
+// One shape draw: the kind, its box (or centre and radii), the state before it.
+struct ShapeDraw {
+    int kind; // 0 outline ellipse, 1 filled ellipse, 2 outline rounded rectangle, 3 filled one
+    float x, y, sizeX, sizeY, radius, strokeWidth;
+    platform::ColorF color;
+    platform::Matrix3x2F transform;
+    platform::AntialiasMode antialias;
+};
+
+ShapeDraw RandomShape(std::mt19937& random) {
+    ShapeDraw shape{};
+    shape.kind = static_cast<int>(random() % 4);
+    const bool whole = random() % 3 != 0;
+    // Mostly inside the canvas, some across its edges.
+    shape.x = 70 + RandomCoordinate(random, 170, whole);
+    shape.y = 50 + RandomCoordinate(random, 130, whole);
+    shape.sizeX = static_cast<float>(random() % 45) + (random() % 4 == 0 ? 0.5f : 0.0f);
+    shape.sizeY = static_cast<float>(random() % 45);
+    shape.radius = static_cast<float>(random() % 12);
+    const float widths[] = {1, 1, 1, 2, 2.5f, 0, 7};
+    shape.strokeWidth = widths[random() % std::size(widths)];
+    const float alphas[] = {1, 1, 0.5f, 90.0f / 255, 0.999f, 0};
+    shape.color = {static_cast<float>(random() % 256) / 255, static_cast<float>(random() % 256) / 255,
+                   static_cast<float>(random() % 256) / 255, alphas[random() % std::size(alphas)]};
+    shape.transform = {1, 0, 0, 1, 0, 0};
+    if (random() % 4 == 0)
+        shape.transform = {1, 0, 0, 1, RandomCoordinate(random, 30, whole), RandomCoordinate(random, 30, whole)};
+    if (random() % 10 == 0) shape.transform = {1.25f, 0, 0.5f, 1, 3, 4};
+    shape.antialias = random() % 5 == 0 ? platform::AntialiasMode::PerPrimitive : platform::AntialiasMode::Aliased;
+    return shape;
+}
+
+void Draw(Canvas& canvas, const ShapeDraw& shape) {
+    canvas.SetTransform(shape.transform);
+    canvas.SetAntialiasMode(shape.antialias);
+    const SolidBrush brush(shape.color);
+    const float right = shape.x + shape.sizeX;
+    const float bottom = shape.y + shape.sizeY;
+    switch (shape.kind) {
+    case 0:
+        canvas.DrawEllipse({shape.x, shape.y}, shape.sizeX / 2, shape.sizeY / 2, brush, shape.strokeWidth);
+        break;
+    case 1:
+        canvas.FillEllipse({shape.x, shape.y}, shape.sizeX / 2, shape.sizeY / 2, brush);
+        break;
+    case 2:
+        canvas.DrawRoundedRectangle(shape.x, shape.y, right, bottom, shape.radius, shape.radius, brush,
+                                    shape.strokeWidth);
+        break;
+    default:
+        canvas.FillRoundedRectangle(shape.x, shape.y, right, bottom, shape.radius, shape.radius, brush);
+        break;
+    }
+}
+
+// Shapes drawn again are kept and drawn from what was kept: each shape comes back moved by whole and
+// by part pixels, in other colours, over what was drawn before, across passes.
+TEST(CanvasShortcuts, ShapesDrawnAgainDrawTheSamePixelsAsCairoDoes) {
+    std::mt19937 random(1222);
+    for (int scene = 0; scene < 30; ++scene) {
+        CanvasPair pair(320, 240);
+        std::vector<ShapeDraw> shapes;
+        for (int i = 0; i < 12; ++i) shapes.push_back(RandomShape(random));
+        for (int pass = 0; pass < 3; ++pass) {
+            pair.Both([](Canvas& canvas) { canvas.BeginDraw(); });
+            for (int i = 0; i < 60; ++i) {
+                ShapeDraw shape = shapes[random() % shapes.size()];
+                if (random() % 2 != 0) {
+                    shape.x += static_cast<float>(static_cast<int>(random() % 60) - 30);
+                    shape.y += static_cast<float>(static_cast<int>(random() % 60) - 30);
+                }
+                if (random() % 4 == 0) shape.x += 0.25f;
+                if (random() % 3 == 0) shape.color.red = static_cast<float>(random() % 256) / 255;
+                pair.Both([&](Canvas& canvas) { Draw(canvas, shape); });
+            }
+            ASSERT_TRUE(Pixels(*pair.fast) == Pixels(*pair.reference)) << "scene " << scene << " pass " << pass;
         }
     }
 }
