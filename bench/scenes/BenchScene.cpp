@@ -93,6 +93,7 @@ void BenchScene::GameConfigure(HINSTANCE instance) {
     engine->SetWidth(settings.width);
     engine->SetHeight(settings.height);
     engine->EnableFrameLoop(true);
+    engine->EnableAntialiasing(settings.smooth);
 }
 
 void BenchScene::GameBegin() {

@@ -23,6 +23,7 @@ struct SceneSettings {
     int count = 1000;
     int width = 1280;
     int height = 720;
+    bool smooth = false; ///< shapes antialiased (the engine draws them aliased unless a game asks)
 };
 
 /// Parses "sprites", "shapes" or "labels"; false for anything else.

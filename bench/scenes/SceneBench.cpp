@@ -12,9 +12,10 @@ namespace {
 
 constexpr double kSecondsPerFrame = 1.0 / 60;
 
-void ScenePass(benchmark::State& state, SceneKind kind) {
+void ScenePass(benchmark::State& state, SceneKind kind, bool smooth = false) {
     SceneSettings settings;
     settings.kind = kind;
+    settings.smooth = smooth;
     settings.count = static_cast<int>(state.range(0));
     settings.width = static_cast<int>(state.range(1));
     settings.height = static_cast<int>(state.range(2));
@@ -49,6 +50,14 @@ BENCHMARK(BM_Sprites)
 
 void BM_Shapes(benchmark::State& state) { ScenePass(state, SceneKind::Shapes); }
 BENCHMARK(BM_Shapes)
+    ->ArgNames({"count", "w", "h"})
+    ->Args({1000, 1280, 720})
+    ->Args({5000, 1280, 720})
+    ->Unit(benchmark::kMillisecond);
+
+// The same shapes antialiased, as most games draw them.
+void BM_ShapesSmooth(benchmark::State& state) { ScenePass(state, SceneKind::Shapes, true); }
+BENCHMARK(BM_ShapesSmooth)
     ->ArgNames({"count", "w", "h"})
     ->Args({1000, 1280, 720})
     ->Args({5000, 1280, 720})

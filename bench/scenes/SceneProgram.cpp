@@ -2,9 +2,11 @@
 // prints what the frames cost, so it can be run beside other programs that draw the same picture.
 //
 //   zumvo_scene [--scene sprites|shapes|labels] [--count N] [--size WxH] [--seconds S] [--no-vsync]
+//               [--smooth]
 //
 // After one second of warm-up it measures for S seconds (10 by default) and prints one line:
-//   scene=sprites count=1000 size=1280x720 cpu_s_per_s=0.30 fps=60.0 cpu_ms_per_frame=5.0 wall_ms_per_frame=16.7
+//   scene=sprites count=1000 size=1280x720 smooth=0 cpu_s_per_s=0.30 fps=60.0 cpu_ms_per_frame=5.0
+//   wall_ms_per_frame=16.7
 // cpu_s_per_s counts every thread of the process; wall_ms_per_frame is the wall time between frames.
 #include <sys/resource.h>
 
@@ -73,10 +75,10 @@ public:
         if (wall < seconds) return;
         const double cpu = ProcessCpuSeconds() - cpuAtBegin;
         const SceneSettings& s = Settings();
-        std::printf("scene=%s count=%d size=%dx%d cpu_s_per_s=%.3f fps=%.1f cpu_ms_per_frame=%.2f "
+        std::printf("scene=%s count=%d size=%dx%d smooth=%d cpu_s_per_s=%.3f fps=%.1f cpu_ms_per_frame=%.2f "
                     "wall_ms_per_frame=%.2f\n",
-                    KindName(s.kind), s.count, s.width, s.height, cpu / wall, frames / wall, 1e3 * cpu / frames,
-                    1e3 * wall / frames);
+                    KindName(s.kind), s.count, s.width, s.height, s.smooth ? 1 : 0, cpu / wall, frames / wall,
+                    1e3 * cpu / frames, 1e3 * wall / frames);
         std::fflush(stdout);
         GameEngine::Instance()->RequestQuit();
     }
@@ -114,10 +116,12 @@ int main(int argc, char** argv) {
             seconds = std::atof(argv[++i]);
         } else if (std::strcmp(argv[i], "--no-vsync") == 0) {
             vsync = false;
+        } else if (std::strcmp(argv[i], "--smooth") == 0) {
+            settings.smooth = true;
         } else {
             std::fprintf(stderr,
                          "usage: %s [--scene sprites|shapes|labels] [--count N] [--size WxH] [--seconds S] "
-                         "[--no-vsync]\n",
+                         "[--no-vsync] [--smooth]\n",
                          argv[0]);
             return 2;
         }

@@ -22,6 +22,8 @@ run --scene sprites --count 1000
 run --scene sprites --count 10000
 run --scene shapes --count 1000
 run --scene shapes --count 5000
+run --scene shapes --count 1000 --smooth
+run --scene shapes --count 5000 --smooth
 run --scene labels --count 500
 run --scene sprites --count 1000 --size 1920x1080
 

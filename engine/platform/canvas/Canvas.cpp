@@ -246,7 +246,8 @@ void Canvas::DrawRoundedRectangle(float left, float top, float right, float bott
                                   const SolidBrush& brush, float strokeWidth) {
     if (!Ready() || !AllFinite({left, top, right, bottom, radiusX, radiusY})) return;
     if (KeepsShapes(brush)) {
-        shapePath.Begin(true, UsableStrokeWidth(strokeWidth), transform._31, transform._32);
+        shapePath.Begin(true, UsableStrokeWidth(strokeWidth), antialias == AntialiasMode::PerPrimitive, transform._31,
+                        transform._32);
         AddRoundedRectangle(shapePath, left, top, right, bottom, radiusX, radiusY);
         if (DrawKeptShape(brush)) return;
     }
@@ -259,7 +260,7 @@ void Canvas::FillRoundedRectangle(float left, float top, float right, float bott
                                   const SolidBrush& brush) {
     if (!Ready() || !AllFinite({left, top, right, bottom, radiusX, radiusY})) return;
     if (KeepsShapes(brush)) {
-        shapePath.Begin(false, 0, transform._31, transform._32);
+        shapePath.Begin(false, 0, antialias == AntialiasMode::PerPrimitive, transform._31, transform._32);
         AddRoundedRectangle(shapePath, left, top, right, bottom, radiusX, radiusY);
         if (DrawKeptShape(brush)) return;
     }
@@ -271,7 +272,8 @@ void Canvas::FillRoundedRectangle(float left, float top, float right, float bott
 void Canvas::DrawEllipse(Point2F center, float radiusX, float radiusY, const SolidBrush& brush, float strokeWidth) {
     if (!Ready() || !AllFinite({center.x, center.y, radiusX, radiusY})) return;
     if (KeepsShapes(brush)) {
-        shapePath.Begin(true, UsableStrokeWidth(strokeWidth), transform._31, transform._32);
+        shapePath.Begin(true, UsableStrokeWidth(strokeWidth), antialias == AntialiasMode::PerPrimitive, transform._31,
+                        transform._32);
         AddEllipse(shapePath, center.x, center.y, radiusX, radiusY);
         if (DrawKeptShape(brush)) return;
     }
@@ -283,7 +285,7 @@ void Canvas::DrawEllipse(Point2F center, float radiusX, float radiusY, const Sol
 void Canvas::FillEllipse(Point2F center, float radiusX, float radiusY, const SolidBrush& brush) {
     if (!Ready() || !AllFinite({center.x, center.y, radiusX, radiusY})) return;
     if (KeepsShapes(brush)) {
-        shapePath.Begin(false, 0, transform._31, transform._32);
+        shapePath.Begin(false, 0, antialias == AntialiasMode::PerPrimitive, transform._31, transform._32);
         AddEllipse(shapePath, center.x, center.y, radiusX, radiusY);
         if (DrawKeptShape(brush)) return;
     }
@@ -350,8 +352,8 @@ bool Canvas::Unclipped() const {
 
 bool Canvas::KeepsShapes(const SolidBrush& brush) const {
     const ColorF c = brush.GetColor();
-    return shortcuts && antialias == AntialiasMode::Aliased && transform._11 == 1 && transform._12 == 0 &&
-           transform._21 == 0 && transform._22 == 1 && AllFinite({c.red, c.green, c.blue, c.alpha}) && Unclipped();
+    return shortcuts && transform._11 == 1 && transform._12 == 0 && transform._21 == 0 && transform._22 == 1 &&
+           AllFinite({c.red, c.green, c.blue, c.alpha}) && Unclipped();
 }
 
 bool Canvas::DrawKeptShape(const SolidBrush& brush) {
@@ -365,6 +367,7 @@ bool Canvas::DrawKeptShape(const SolidBrush& brush) {
         originY + shape->bottom > height)
         return false;
     const std::uint32_t pixel = SolidPixel(brush.GetColor());
+    const bool opaque = pixel >= 0xFF000000u;
     cairo_surface_t* target = surface.get();
     cairo_surface_flush(target);
     unsigned char* base = cairo_image_surface_get_data(target);
@@ -374,8 +377,14 @@ bool Canvas::DrawKeptShape(const SolidBrush& brush) {
         const int y = originY + run.row;
         const int x0 = originX + run.left;
         const int x1 = originX + run.right;
-        BlendOverSolid(pixel, reinterpret_cast<std::uint32_t*>(base + static_cast<std::size_t>(y) * stride) + x0,
-                       x1 - x0);
+        auto* row = reinterpret_cast<std::uint32_t*>(base + static_cast<std::size_t>(y) * stride) + x0;
+        if (run.coverage < 0) {
+            BlendOverSolid(pixel, row, x1 - x0);
+        } else if (opaque) {
+            LerpSolid(pixel, shape->coverage.data() + run.coverage, row, x1 - x0);
+        } else {
+            BlendOverSolidMasked(pixel, shape->coverage.data() + run.coverage, row, x1 - x0);
+        }
         top = std::min(top, y);
         bottom = std::max(bottom, y + 1);
         left = std::min(left, x0);

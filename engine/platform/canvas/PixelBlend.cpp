@@ -144,6 +144,46 @@ void BlendOverSolid(std::uint32_t source, std::uint32_t* destination, int count)
     for (int i = 0; i < count; ++i) destination[i] = OverOne(source, destination[i]);
 }
 
+namespace {
+
+// Two channels at once (bits 0-7 and 16-23): x * a / 255 with Cairo's rounding constant.
+constexpr std::uint32_t kChannelMask = 0x00FF00FF;
+constexpr std::uint32_t kHalf = 0x007F007F;
+constexpr std::uint32_t kMaskPlusOne = 0x01000100;
+
+std::uint32_t MultiplyPair(std::uint32_t x, std::uint32_t a) {
+    const std::uint32_t t = (x & kChannelMask) * a + kHalf;
+    return ((t + ((t >> 8) & kChannelMask)) >> 8) & kChannelMask;
+}
+
+std::uint32_t AddPair(std::uint32_t a, std::uint32_t b) {
+    std::uint32_t t = a + b;
+    t |= kMaskPlusOne - ((t >> 8) & kChannelMask);
+    return t & kChannelMask;
+}
+
+std::uint32_t Lerp(std::uint32_t s, std::uint32_t a, std::uint32_t d) {
+    return AddPair(MultiplyPair(s, a), MultiplyPair(d, 255 - a)) |
+           AddPair(MultiplyPair(s >> 8, a), MultiplyPair(d >> 8, 255 - a)) << 8;
+}
+
+// Every channel x * a / 255, rounded to nearest.
+std::uint32_t Scale(std::uint32_t s, std::uint32_t a) {
+    std::uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) out |= MultiplyChannel((s >> shift) & 0xFF, a) << shift;
+    return out;
+}
+
+} // namespace
+
+void LerpSolid(std::uint32_t source, const std::uint8_t* coverage, std::uint32_t* destination, int count) {
+    for (int i = 0; i < count; ++i) destination[i] = Lerp(source, coverage[i], destination[i]);
+}
+
+void BlendOverSolidMasked(std::uint32_t source, const std::uint8_t* coverage, std::uint32_t* destination, int count) {
+    for (int i = 0; i < count; ++i) destination[i] = OverOne(Scale(source, coverage[i]), destination[i]);
+}
+
 bool CanBlendWith(BlendForm form) {
     switch (form) {
     case BlendForm::OnePixel:

@@ -14,6 +14,16 @@ void BlendOver(const std::uint32_t* source, std::uint32_t* destination, int coun
 /// Puts one source pixel over `count` destination pixels, by the same rule as BlendOver.
 void BlendOverSolid(std::uint32_t source, std::uint32_t* destination, int count);
 
+/// Mixes an opaque source pixel into `count` destination pixels by each one's coverage (1 to 254),
+/// as Cairo does at the partly covered edge of an opaque shape: per channel s * c / 255 plus
+/// d * (255 - c) / 255, each product rounded as Cairo rounds it, the sum saturated.
+void LerpSolid(std::uint32_t source, const std::uint8_t* coverage, std::uint32_t* destination, int count);
+
+/// Puts a source pixel, first scaled by each destination pixel's coverage (source in mask, every
+/// channel s * c / 255 rounded to nearest), over `count` destination pixels by the rule of
+/// BlendOver: the edge of a translucent shape.
+void BlendOverSolidMasked(std::uint32_t source, const std::uint8_t* coverage, std::uint32_t* destination, int count);
+
 /// The forms BlendOver chooses from (the widest the processor runs); each gives the same pixels.
 enum class BlendForm { OnePixel, FourPixels, EightPixels };
 /// True when this processor can run the form.

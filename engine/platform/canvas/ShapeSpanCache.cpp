@@ -32,17 +32,18 @@ std::int64_t FloorDiv(std::int64_t value, std::int64_t divisor) {
 
 } // namespace
 
-void ShapeSpanCache::Path::Begin(bool isStroke, double width, double x, double y) {
+void ShapeSpanCache::Path::Begin(bool isStroke, double width, bool isSmooth, double x, double y) {
     key.clear();
     fixedPoints.clear();
     steps.clear();
     stroke = isStroke;
     strokeWidth = width;
+    smooth = isSmooth;
     offsetX = x;
     offsetY = y;
     usable = true;
     hasOrigin = false;
-    Add(stroke ? 1 : 0);
+    Add((stroke ? 1 : 0) | (smooth ? 2 : 0));
     std::int32_t widthWords[2];
     static_assert(sizeof widthWords == sizeof width);
     std::memcpy(widthWords, &width, sizeof width);
@@ -142,7 +143,7 @@ bool ShapeSpanCache::MakeShape(const Path& path, Shape& shape) {
 
     cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, width, height);
     cairo_t* cr = cairo_create(mask);
-    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    cairo_set_antialias(cr, path.smooth ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
     // Moving by whole pixels keeps every point on the same spot of Cairo's grid.
     const auto at = [&](std::size_t index, int base) { return path.fixedPoints[index] / 256.0 - base; };
     std::size_t point = 0;
@@ -181,6 +182,7 @@ bool ShapeSpanCache::MakeShape(const Path& path, Shape& shape) {
     bool whole = drawn;
     std::vector<Run>& runs = shape.runs;
     runs.clear();
+    shape.coverage.clear();
     const unsigned char* data = cairo_image_surface_get_data(mask);
     const int stride = cairo_image_surface_get_stride(mask);
     for (int y = 0; whole && y < height; ++y) {
@@ -191,17 +193,27 @@ bool ShapeSpanCache::MakeShape(const Path& path, Shape& shape) {
                 continue;
             }
             const int start = x;
-            while (x < width && row[x] == 0xFF) ++x;
-            if (x < width && row[x] != 0) { // partly covered: not an aliased shape
+            if (row[x] == 0xFF) {
+                while (x < width && row[x] == 0xFF) ++x;
+                runs.push_back({y + top, start + left, x + left, -1});
+                continue;
+            }
+            if (!path.smooth) { // partly covered: not what an aliased shape gives
                 whole = false;
                 break;
             }
-            runs.push_back({y + top, start + left, x + left});
+            const int offset = static_cast<int>(shape.coverage.size());
+            while (x < width && row[x] != 0 && row[x] != 0xFF) shape.coverage.push_back(row[x++]);
+            runs.push_back({y + top, start + left, x + left, offset});
         }
     }
     cairo_surface_destroy(mask);
-    if (!whole) runs.clear();
+    if (!whole) {
+        runs.clear();
+        shape.coverage.clear();
+    }
     runs.shrink_to_fit();
+    shape.coverage.shrink_to_fit();
     shape.left = left;
     shape.top = top;
     shape.right = left + width;

@@ -9,26 +9,30 @@
 
 namespace platform {
 
-/// Keeps, for a filled or stroked shape drawn without antialiasing under a translation, the pixels
-/// Cairo covers with it, as runs along each row. The key is the path exactly as Cairo stores it (its
-/// points in device space on Cairo's 1/256-pixel grid) relative to the whole pixel of its first
-/// point, with the stroke width: Cairo covers the same pixels for the same key wherever the shape is
-/// moved by whole pixels, so the kept runs, moved along, are the shape. A shape is kept from its
-/// second draw on (a shape drawn once costs one lookup); shapes drawn in neither of the last two
-/// passes are dropped when the next pass starts. One thread at a time.
+/// Keeps, for a filled or stroked shape drawn under a translation, the pixels Cairo covers with it
+/// and how much of each (all or nothing when drawn without antialiasing), as runs along each row. The key is the path
+/// exactly as Cairo stores it (its points in device space on Cairo's 1/256-pixel grid) relative to the whole pixel of
+/// its first point, with the stroke width: Cairo covers the same pixels for the same key wherever the shape is moved by
+/// whole pixels, so the kept runs, moved along, are the shape. A shape is kept from its second draw on (a shape drawn
+/// once costs one lookup); shapes drawn in neither of the last two passes are dropped when the next pass starts. One
+/// thread at a time.
 class ShapeSpanCache {
 public:
-    /// One run of covered pixels: columns [left, right) of a row, relative to the path's origin.
+    /// One run of pixels: columns [left, right) of a row, relative to the path's origin, either all
+    /// fully covered (`coverage` -1) or partly, their coverages (1 to 254) from `coverage` on in the
+    /// shape's coverage bytes.
     struct Run {
         int row;
         int left;
         int right;
+        int coverage;
     };
 
     /// A kept shape: its runs, and the box that bounds its outline with room to spare, relative to
     /// the origin like the runs.
     struct Shape {
         std::vector<Run> runs;
+        std::vector<std::uint8_t> coverage;
         int left = 0;
         int top = 0;
         int right = 0;
@@ -38,9 +42,9 @@ public:
     /// A shape's path as its key: the steps and device points, relative to its origin pixel.
     class Path {
     public:
-        /// Starts a path of the kind (fill or stroke of the given width) whose user-space points
-        /// reach device space by adding the offset.
-        void Begin(bool stroke, double strokeWidth, double offsetX, double offsetY);
+        /// Starts a path of the kind (fill or stroke of the given width, smoothed or not) whose
+        /// user-space points reach device space by adding the offset.
+        void Begin(bool stroke, double strokeWidth, bool smooth, double offsetX, double offsetY);
         void NewPath() {}
         void MoveTo(double x, double y);
         void LineTo(double x, double y);
@@ -63,6 +67,7 @@ public:
         std::vector<char> steps;
         bool stroke = false;
         double strokeWidth = 0;
+        bool smooth = false;
         double offsetX = 0;
         double offsetY = 0;
         bool usable = true;
@@ -99,7 +104,7 @@ private:
     };
 
     /// Covers the path with Cairo on a mask of its own and reads the covered pixels back as runs;
-    /// false when the shape is too large or the mask has partly covered pixels.
+    /// false when the shape is too large, or drawn without antialiasing yet partly covers a pixel.
     static bool MakeShape(const Path& path, Shape& shape);
 
     std::unordered_map<std::string, Entry, KeyHash, KeyEqual> entries;

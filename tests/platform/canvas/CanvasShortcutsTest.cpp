@@ -190,7 +190,7 @@ ShapeDraw RandomShape(std::mt19937& random) {
     if (random() % 4 == 0)
         shape.transform = {1, 0, 0, 1, RandomCoordinate(random, 30, whole), RandomCoordinate(random, 30, whole)};
     if (random() % 10 == 0) shape.transform = {1.25f, 0, 0.5f, 1, 3, 4};
-    shape.antialias = random() % 5 == 0 ? platform::AntialiasMode::PerPrimitive : platform::AntialiasMode::Aliased;
+    shape.antialias = random() % 3 == 0 ? platform::AntialiasMode::PerPrimitive : platform::AntialiasMode::Aliased;
     return shape;
 }
 
