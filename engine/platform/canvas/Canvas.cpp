@@ -167,6 +167,7 @@ void Canvas::BeginDraw() {
 }
 
 bool Canvas::EndDraw() {
+    ApplyPendingClear();
     cairo_surface_flush(surface.get());
     return !lost && cairo_status(context.get()) == CAIRO_STATUS_SUCCESS;
 }
@@ -188,7 +189,10 @@ void Canvas::SetAntialiasMode(AntialiasMode mode) {
     cairo_set_antialias(context.get(), mode == AntialiasMode::Aliased ? CAIRO_ANTIALIAS_NONE : CAIRO_ANTIALIAS_DEFAULT);
 }
 
-bool Canvas::Ready() const { return transformUsable && cairo_status(context.get()) == CAIRO_STATUS_SUCCESS; }
+bool Canvas::Ready() const {
+    ApplyPendingClear();
+    return transformUsable && cairo_status(context.get()) == CAIRO_STATUS_SUCCESS;
+}
 
 void Canvas::ApplySource(const SolidBrush& brush) {
     const ColorF c = brush.GetColor();
@@ -208,6 +212,23 @@ void Canvas::Fill(const SolidBrush& brush) {
 }
 
 void Canvas::Clear(ColorF color) {
+    // A clear covers every pixel, so one still waiting is superseded.
+    if (!shortcuts) {
+        clearPending = false;
+        PaintAll(color);
+        return;
+    }
+    clearPending = true;
+    pendingClear = color;
+}
+
+void Canvas::ApplyPendingClear() const {
+    if (!clearPending) return;
+    clearPending = false;
+    PaintAll(pendingClear);
+}
+
+void Canvas::PaintAll(ColorF color) const {
     cairo_t* cr = context.get();
     cairo_save(cr);
     cairo_identity_matrix(cr);
@@ -438,6 +459,7 @@ bool Canvas::BlitImage(const ImagePixels& image, float destLeft, float destTop, 
 }
 
 const std::uint32_t* Canvas::GetPixels() const {
+    ApplyPendingClear();
     cairo_surface_flush(surface.get());
     return reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(surface.get()));
 }
@@ -451,6 +473,7 @@ std::uint32_t Canvas::GetPixel(int x, int y) const {
 }
 
 bool Canvas::WritePng(const std::string& path) const {
+    ApplyPendingClear();
     cairo_surface_flush(surface.get());
     return cairo_surface_write_to_png(surface.get(), path.c_str()) == CAIRO_STATUS_SUCCESS;
 }

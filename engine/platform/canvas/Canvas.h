@@ -63,7 +63,8 @@ public:
     void SetAntialiasMode(AntialiasMode mode);
     AntialiasMode GetAntialiasMode() const { return antialias; }
 
-    /// Fills every pixel with the colour, whatever the transform.
+    /// Fills every pixel with the colour, whatever the transform. (The fill waits for whatever reads
+    /// or draws next, so a clear that another replaces before anything is drawn costs nothing.)
     void Clear(ColorF color);
     void DrawLine(Point2F start, Point2F end, const SolidBrush& brush, float strokeWidth);
     void DrawRectangle(float left, float top, float right, float bottom, const SolidBrush& brush, float strokeWidth);
@@ -98,7 +99,10 @@ public:
     void EnableShortcuts(bool on) { shortcuts = on; }
 
     /// The Cairo context, for the text layer that draws into this canvas.
-    _cairo* GetContext() const { return context.get(); }
+    _cairo* GetContext() const {
+        ApplyPendingClear();
+        return context.get();
+    }
     /// False when nothing can be drawn under the current transform.
     bool HasUsableTransform() const { return transformUsable; }
 
@@ -111,8 +115,11 @@ private:
     };
 
     Canvas(int width, int height, _cairo_surface* surface, _cairo* cr);
-    /// False when the primitive must be skipped (unusable transform or failed context).
+    /// False when the primitive must be skipped (unusable transform or failed context). Applies a
+    /// waiting clear first, as everything that touches the pixels does.
     bool Ready() const;
+    void ApplyPendingClear() const;
+    void PaintAll(ColorF color) const;
     void ApplySource(const SolidBrush& brush);
     void Stroke(const SolidBrush& brush, float strokeWidth);
     void Fill(const SolidBrush& brush);
@@ -139,6 +146,8 @@ private:
     AntialiasMode antialias = AntialiasMode::PerPrimitive;
     bool lost = false;
     bool shortcuts = true;
+    mutable bool clearPending = false;
+    mutable ColorF pendingClear;
     std::unique_ptr<ImageSurfaceCache> imageSurfaces;
     std::unique_ptr<ShapeSpanCache> shapeSpans;
     ShapeSpanCache::Path shapePath;

@@ -10,6 +10,9 @@
 
 #include "engine/platform/canvas/Canvas.h"
 #include "engine/platform/canvas/PixelBlend.h"
+#include "engine/platform/text/TextFactory.h"
+#include "engine/platform/text/TextFormat.h"
+#include "engine/platform/text/TextRenderer.h"
 
 namespace {
 
@@ -239,6 +242,48 @@ TEST(CanvasShortcuts, ShapesDrawnAgainDrawTheSamePixelsAsCairoDoes) {
             }
             ASSERT_TRUE(Pixels(*pair.fast) == Pixels(*pair.reference)) << "scene " << scene << " pass " << pass;
         }
+    }
+}
+
+// Clears wait for what draws or reads next: random runs of clears, shapes, text (which draws through
+// the Cairo context itself) and reads, with the shortcuts switched on and off on the way.
+TEST(CanvasShortcuts, ClearsGiveTheSamePixelsWhateverFollowsThem) {
+    const auto factory = platform::TextFactory::Create();
+    ASSERT_NE(factory, nullptr);
+    const auto renderer = factory->CreateRenderer();
+    const auto format = factory->CreateTextFormat(L"DejaVu Sans", 14);
+    std::mt19937 random(99);
+    for (int scene = 0; scene < 20; ++scene) {
+        CanvasPair pair;
+        for (int step = 0; step < 25; ++step) {
+            const platform::ColorF color{static_cast<float>(random() % 256) / 255, 0.5f,
+                                         static_cast<float>(random() % 256) / 255, random() % 2 ? 1.0f : 0.6f};
+            const float x = static_cast<float>(random() % 140);
+            const float y = static_cast<float>(random() % 100);
+            switch (random() % 6) {
+            case 0:
+            case 1:
+                pair.Both([&](Canvas& canvas) { canvas.Clear(color); });
+                break;
+            case 2:
+                pair.Both([&](Canvas& canvas) { canvas.FillRectangle(x, y, x + 20, y + 15, SolidBrush(color)); });
+                break;
+            case 3:
+                pair.Both([&](Canvas& canvas) {
+                    renderer->DrawText(canvas, L"Text", *format, x, y, x + 60, y + 20, SolidBrush(color));
+                });
+                break;
+            case 4:
+                pair.fast->EnableShortcuts(random() % 2 != 0);
+                break;
+            default:
+                ASSERT_EQ(pair.fast->GetPixel(static_cast<int>(x), static_cast<int>(y)),
+                          pair.reference->GetPixel(static_cast<int>(x), static_cast<int>(y)))
+                    << "scene " << scene << " step " << step;
+                break;
+            }
+        }
+        ASSERT_TRUE(Pixels(*pair.fast) == Pixels(*pair.reference)) << "scene " << scene;
     }
 }
 
