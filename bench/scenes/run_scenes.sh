@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Runs the heavy-frame scenes one after another in a private X server (Xvfb) and prints one line per
-# scene; with a second argument, also measures that program (e.g. the puzzle) from outside.
-# Usage: bench/scenes/run_scenes.sh <build dir> [program to measure] ; SECONDS_PER_RUN=10 by default.
+# scene; then measures each further program given (the puzzle, the examples) from outside.
+# Usage: bench/scenes/run_scenes.sh <build dir> [program to measure]... ; SECONDS_PER_RUN=10 by default.
 # Peer programs can be run the same way beside them: each scene is 1280 x 720 (or 1920 x 1080) at 60 fps.
 set -euo pipefail
 build=${1:?build directory}
-other=${2:-}
+shift
 seconds=${SECONDS_PER_RUN:-10}
 scene="$build/bench/scenes/zumvo_scene"
 
@@ -29,7 +29,7 @@ run --scene sprites --count 1000 --size 1920x1080
 
 # Processor seconds per second of a program that does not measure itself: its user and system time
 # from /proc over the run, after one second of warm-up.
-if [ -n "$other" ]; then
+for other in "$@"; do
     "$other" >/dev/null 2>&1 &
     pid=$!
     sleep 1
@@ -40,5 +40,5 @@ if [ -n "$other" ]; then
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
     awk -v name="$(basename "$other")" -v a="$after" -v b="$before" -v hz="$(getconf CLK_TCK)" -v s="$seconds" \
-        'BEGIN { printf "program=%s cpu_s_per_s=%.3f\n", name, (a - b) / hz / s }' 
-fi
+        'BEGIN { printf "program=%s cpu_s_per_s=%.3f\n", name, (a - b) / hz / s }'
+done

@@ -435,13 +435,15 @@ bool Canvas::BlitImage(const ImagePixels& image, float destLeft, float destTop, 
     if (srcLeft < 0 || srcTop < 0 || srcLeft + columns > image.width || srcTop + rows > image.height) return false;
     if (!Unclipped()) return false;
 
-    const int x0 = static_cast<int>(std::max(left, 0.0));
-    const int y0 = static_cast<int>(std::max(top, 0.0));
-    const int x1 = static_cast<int>(std::min(left + columns, static_cast<double>(width)));
-    const int y1 = static_cast<int>(std::min(top + rows, static_cast<double>(height)));
+    // The visible part, clamped before it becomes whole numbers.
+    const auto inside = [](double value, int limit) { return static_cast<int>(std::clamp(value, 0.0, 1.0 * limit)); };
+    const int x0 = inside(left, width);
+    const int y0 = inside(top, height);
+    const int x1 = inside(left + columns, width);
+    const int y1 = inside(top + rows, height);
     if (x0 >= x1 || y0 >= y1) return true;
-    const int sourceX = static_cast<int>(srcLeft) + (x0 - static_cast<int>(left));
-    const int sourceY = static_cast<int>(srcTop) + (y0 - static_cast<int>(top));
+    const int sourceX = static_cast<int>(srcLeft + (x0 - left));
+    const int sourceY = static_cast<int>(srcTop + (y0 - top));
     cairo_surface_t* target = surface.get();
     cairo_surface_flush(target);
     unsigned char* base = cairo_image_surface_get_data(target);

@@ -148,6 +148,21 @@ TEST(CanvasShortcuts, PicturesDrawTheSamePixelsAsCairoDoes) {
     }
 }
 
+TEST(CanvasShortcuts, PicturesFarOutsideTheCanvasDrawNothing) {
+    std::mt19937 random(3);
+    const Picture picture = RandomPicture(random);
+    const auto before = Pixels(*CanvasPair().reference);
+    for (const float far : {3e9f, -3e9f, 1e20f, -1e20f}) {
+        CanvasPair pair;
+        pair.Both([&](Canvas& canvas) {
+            Draw(canvas, picture, {{1, 0, 0, 1, 0, 0}, far, 5, 0, 0, 1, 1, 1, InterpolationMode::Linear});
+            Draw(canvas, picture, {{1, 0, 0, 1, 0, 0}, 5, far, 0, 0, 1, 1, 1, InterpolationMode::Linear});
+        });
+        EXPECT_TRUE(Pixels(*pair.fast) == before) << far;
+        EXPECT_TRUE(Pixels(*pair.reference) == before) << far;
+    }
+}
+
 TEST(CanvasShortcuts, APictureChangedInPlaceShowsItsNewPixels) {
     Picture picture{8, 8, 32, std::vector<std::uint32_t>(64, 0xFF102030u)};
     for (const bool shortcuts : {true, false}) {
