@@ -128,7 +128,13 @@ void BenchScene::GamePaint(RECT) {
 
 void BenchScene::PaintSprites() const {
     GameEngine* engine = GameEngine::Instance();
-    for (const Item& item : items) engine->DrawBitmap(sprite.get(), static_cast<int>(item.x), static_cast<int>(item.y));
+    for (const Item& item : items) {
+        if (settings.fractional) {
+            engine->DrawBitmap(sprite.get(), DOUBLE2(item.x, item.y));
+        } else {
+            engine->DrawBitmap(sprite.get(), static_cast<int>(item.x), static_cast<int>(item.y));
+        }
+    }
 }
 
 void BenchScene::PaintShapes() const {

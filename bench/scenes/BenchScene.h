@@ -23,7 +23,8 @@ struct SceneSettings {
     int count = 1000;
     int width = 1280;
     int height = 720;
-    bool smooth = false; ///< shapes antialiased (the engine draws them aliased unless a game asks)
+    bool smooth = false;     ///< shapes antialiased (the engine draws them aliased unless a game asks)
+    bool fractional = false; ///< sprites at their exact positions, between pixels, rather than whole ones
 };
 
 /// Parses "sprites", "shapes" or "labels"; false for anything else.

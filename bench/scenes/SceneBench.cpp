@@ -12,10 +12,11 @@ namespace {
 
 constexpr double kSecondsPerFrame = 1.0 / 60;
 
-void ScenePass(benchmark::State& state, SceneKind kind, bool smooth = false) {
+void ScenePass(benchmark::State& state, SceneKind kind, bool smooth = false, bool fractional = false) {
     SceneSettings settings;
     settings.kind = kind;
     settings.smooth = smooth;
+    settings.fractional = fractional;
     settings.count = static_cast<int>(state.range(0));
     settings.width = static_cast<int>(state.range(1));
     settings.height = static_cast<int>(state.range(2));
@@ -46,6 +47,13 @@ BENCHMARK(BM_Sprites)
     ->Args({1000, 1280, 720})
     ->Args({10000, 1280, 720})
     ->Args({1000, 1920, 1080})
+    ->Unit(benchmark::kMillisecond);
+
+// Sprites between pixels: smoothed by Cairo, with the picture's surface kept.
+void BM_SpritesBetweenPixels(benchmark::State& state) { ScenePass(state, SceneKind::Sprites, false, true); }
+BENCHMARK(BM_SpritesBetweenPixels)
+    ->ArgNames({"count", "w", "h"})
+    ->Args({1000, 1280, 720})
     ->Unit(benchmark::kMillisecond);
 
 void BM_Shapes(benchmark::State& state) { ScenePass(state, SceneKind::Shapes); }
