@@ -5,10 +5,10 @@ set -euo pipefail
 
 build_packages=(cmake g++ make pkg-config libsdl2-dev libsdl2-image-dev libcairo2-dev libpango1.0-dev
   libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev libpolyclipping-dev libgtest-dev libgmock-dev
-  libbenchmark-dev)
+  libbenchmark-dev zlib1g-dev)
 run_packages=(gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad
   timgm6mb-soundfont fonts-dejavu-core xfonts-base)
-test_packages=(xvfb x11-utils xdotool imagemagick sox lame openbox xterm clang librsvg2-bin nodejs npm)
+test_packages=(doxygen xvfb x11-utils xdotool imagemagick sox lame opus-tools openbox xterm clang librsvg2-bin nodejs npm)
 
 wanted=()
 if [ "$#" -eq 0 ]; then set -- build run test; fi

@@ -22,6 +22,15 @@ public:
     }
     /// The mouse moved to client coordinates x, y.
     virtual void MouseMoveEvent(int x, int y, WPARAM flags) { (void)x, (void)y, (void)flags; }
+    /// The mouse wheel turned by `distance` (120 a notch, positive away from the user) with the mouse at
+    /// client coordinates x, y; `flags` are the MK_ flags of the held buttons and modifiers. Not called
+    /// for horizontal wheels, nor over a shown control.
+    virtual void MouseWheelEvent(int x, int y, int distance, WPARAM flags) {
+        (void)x, (void)y, (void)distance, (void)flags;
+    }
+    /// A button (GAMEPAD_BUTTON_...) of gamepad `pad` went down (isDown) or up. The held buttons of a pad
+    /// that is unplugged go up.
+    virtual void GamepadButtonEvent(int pad, int button, bool isDown) { (void)pad, (void)button, (void)isDown; }
     /// Every frame of the frame loop, before GameUpdate.
     virtual void PollKeyboard() {}
     /// A watched key was released; key is its virtual-key code. Keyboard thread.

@@ -11,6 +11,7 @@
 #include "engine/platform/canvas/Canvas.h"
 #include "engine/platform/console/Console.h"
 #include "engine/platform/sdl/EventPump.h"
+#include "engine/platform/sdl/Gamepads.h"
 #include "engine/platform/sdl/Window.h"
 #include "engine/platform/text/TextFactory.h"
 #include "engine/platform/text/TextRenderer.h"

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/AbstractGame.h"
+#include "engine/platform/GamepadCodes.h"
 #include "engine/platform/WinTypes.h"
 #include "engine/types/COLOR.h"
 #include "engine/types/DOUBLE2.h"
@@ -24,6 +25,7 @@ namespace platform {
 class Canvas;
 class Console;
 class EventPump;
+class Gamepads;
 class Window;
 struct PostedMessage;
 class SolidBrush;
@@ -53,43 +55,81 @@ public:
 
     // Settings: read when the window and the render target are created, so they take effect inside
     // GameConfigure.
+    /// The window caption and the message boxes' caption.
     void SetTitle(String title);
+    /// The window icon: the id of an embedded "ICON" resource.
     void SetIcon(WORD id);
+    /// The small icon, used when no large icon is found.
     void SetSmallIcon(WORD id);
+    /// The client width in pixels.
     void SetWidth(int pixels);
+    /// The client height in pixels.
     void SetHeight(int pixels);
+    /// On: GameUpdate and a paint pass every frame; off: paint only when asked (RequestRepaint).
     void EnableFrameLoop(bool on);
     /// One character per watched key, as its virtual-key code; lower-case letters mean their key.
     void SetWatchedKeys(String keys);
+    /// On (the default): frames are paced by the display.
     void EnableVerticalSync(bool on);
+    /// Stores the program's instance handle (Run does it).
     void SetInstanceHandle(HINSTANCE instance);
 
+    /// The instance handle given to Run.
     HINSTANCE GetInstanceHandle() const { return instanceHandle; }
+    /// The main window, or null before it exists.
     HWND GetWindowHandle() const { return windowHandle; }
+    /// The configured client width.
     int GetWidth() const { return width; }
+    /// The configured client height.
     int GetHeight() const { return height; }
+    /// The title as stored.
     String GetTitle() const { return title; }
+    /// The icon resource id as stored.
     WORD GetIconId() const { return iconId; }
+    /// The small icon resource id as stored.
     WORD GetSmallIconId() const { return smallIconId; }
+    /// Whether the frame loop is on.
     bool IsFrameLoopEnabled() const { return frameLoop; }
+    /// Whether frames are paced by the display.
     bool IsVerticalSyncEnabled() const { return verticalSync; }
 
     // Keyboard and mouse.
     /// Whether the key is down at this moment. Any thread.
     bool IsKeyHeld(int virtualKey) const;
+    /// The last mouse x in client pixels. Main thread.
     int GetMouseX() const { return mouseX; }
+    /// The last mouse y in client pixels. Main thread.
     int GetMouseY() const { return mouseY; }
 
+    // Gamepads (GameEngineGamepads.cpp), found and lost as they are plugged in and out while the window
+    // exists. A pad keeps its number (0 to GAMEPAD_MAX_PADS - 1) while it stays connected; the lowest
+    // free number goes to the next pad plugged in. Any thread.
+    /// The number of pads connected now; 0 before the window exists.
+    int GetGamepadCount() const;
+    /// Whether pad number `pad` is connected now.
+    bool IsGamepadConnected(int pad) const;
+    /// Whether the button (GAMEPAD_BUTTON_...) of the pad is down; false for a pad not connected.
+    bool IsGamepadButtonHeld(int pad, int button) const;
+    /// The axis (GAMEPAD_AXIS_...) of the pad: sticks -1 to 1 (y grows downwards), triggers 0 to 1,
+    /// with a small dead zone around rest that reads 0; 0 for a pad not connected.
+    double GetGamepadAxis(int pad, int axis) const;
+
     // Window and frame loop.
+    /// Creates the window from the settings (Run calls it); false when it cannot be made.
     bool CreateGameWindow(int showCommand);
+    /// Hands a window message to the engine's HandleMessage.
     static LRESULT WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     /// The engine's window procedure: every window event arrives here as its Windows message.
     LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    /// Paused: the loop waits for events instead of running frames.
     void SetPaused(bool paused);
+    /// Whether the loop is paused (window inactive).
     bool IsPaused() const { return paused; }
     /// Ends the loop with exit code 0. Any thread.
     void RequestQuit();
+    /// Queues one paint pass; pending requests coalesce. Any thread.
     void RequestRepaint();
+    /// Shows or hides the mouse cursor over the window.
     void SetCursorVisible(bool visible);
 
     // Controls.
@@ -100,10 +140,15 @@ public:
     void FocusPreviousControl(HWND control);
 
     // Diagnostics.
-    /// A warning box captioned with the title ("No Title", kept from then on, while it is empty).
+    /// A warning box captioned with the title ("No Title", kept from then on, while it is empty). The
+    /// message also goes to standard error; with ZUMVO_MESSAGES=stderr, or without a display, only
+    /// there, and the call returns at once as after OK.
     void ShowMessage(String text);
+    /// The value in decimal, as ShowMessage(String).
     void ShowMessage(int value);
+    /// The value in unsigned decimal, as ShowMessage(String).
     void ShowMessage(unsigned int value);
+    /// The value as String appends it, as ShowMessage(String).
     void ShowMessage(double value);
     /// Text for whoever watches the program's diagnostics, unchanged (no line end added).
     void DebugOutput(String text) const;
@@ -114,17 +159,21 @@ public:
     void OpenConsole();
     /// Writes the text and a line end to standard output (the console once open), at once.
     void ConsolePrint(String text);
+    /// Moves the cursor to column, row, then writes as ConsolePrint(String).
     void ConsolePrint(String text, int column, int row);
     /// Narrow text: each byte is one character (no code-page conversion).
     void ConsolePrint(const char* text);
+    /// Moves the cursor to column, row, then writes as ConsolePrint(const char*).
     void ConsolePrint(const char* text, int column, int row);
     /// Colours of text written afterwards; the other half of the attribute is kept.
     void SetConsoleForegroundColor(bool red, bool green, bool blue, bool intensity);
+    /// Background colour of text written afterwards; the foreground is kept.
     void SetConsoleBackgroundColor(bool red, bool green, bool blue, bool intensity);
     /// The console's text attribute (4 bits foreground, 4 bits background; 0 without a console).
     WORD GetConsoleAttributes() const;
     /// Moves the cursor to column, row (from 0 at the top left), each truncated to 16 bits.
     void MoveConsoleCursor(int column, int row);
+    /// Clears the console.
     void ClearConsole();
 
     // Full screen and window placement (GameEngineScreen.cpp). Main thread.
@@ -133,6 +182,7 @@ public:
     bool EnterFullScreen();
     /// Back to the desktop mode, the caption and the position from before; false when not full screen.
     bool LeaveFullScreen();
+    /// Whether the window is full screen.
     bool IsFullScreen() const { return fullScreen; }
     /// The window's outer top-left corner (caption and border included) in screen pixels; 0, 0 without
     /// a window.
@@ -155,61 +205,92 @@ public:
     /// One paint pass: white, identity transform, GamePaint under the game lock, present. A lost target
     /// shows its message and ends the program in order (RequestQuit).
     void PaintFrame();
+    /// Starts a paint pass: white, identity transform.
     void BeginFrame();
     /// Finishes the pass and presents it; false when the target is lost.
     bool EndFrame();
     /// True inside GamePaint; otherwise shows the refusal message and returns false.
     bool CanPaint();
+    /// The text service, or null before CreateFactories.
     platform::TextFactory* GetDWriteFactory() const { return dwriteFactory.get(); }
     /// The canvas, or null before CreateDeviceResources.
     platform::Canvas* GetRenderTarget() const { return renderTarget.get(); }
 
     // Drawing state; kept across passes. Before the device exists the colour is stored and used when
     // the brush is made.
+    /// The colour of shapes and text drawn from now on.
     void SetColor(COLOR color);
     /// The brush colour; exactly the bytes last given to SetColor (opaque black at first).
     COLOR GetColor() const;
+    /// Smooth edges (on) or aliased ones (off, the default); applies at once.
     void EnableAntialiasing(bool on);
     /// Stores the matrix and applies it to the render target at once (it is the identity again at the
     /// start of every pass).
     void SetWorldMatrix(MATRIX3X2 matrix);
+    /// The stored world matrix.
     MATRIX3X2 GetWorldMatrix() const { return worldMatrix; }
+    /// Bitmaps are scaled smoothly (the default).
     void UseLinearInterpolation();
+    /// Bitmaps are scaled by nearest pixel (crisp pixel art).
     void UseNearestNeighborInterpolation();
 
     // Shapes in the current colour, through the current transform. Strokes are centred on the edges.
     /// Fills the whole target with the opaque colour, whatever the transform; the colour is unchanged.
     bool FillWindow(int red, int green, int blue);
+    /// A 1-pixel line from x1, y1 to x2, y2.
     bool DrawLine(int x1, int y1, int x2, int y2);
+    /// A line of `width` pixels from start to end.
     bool DrawLine(DOUBLE2 start, DOUBLE2 end, double width);
     /// Separate lines from each point to the next, and from the first to the last when `close`;
     /// false for fewer than 2 points.
     bool DrawPolygon(const POINT* points, int count, bool close);
+    /// As the POINT form, with lines of `width` pixels.
     bool DrawPolygon(const DOUBLE2* points, int count, bool close, double width);
+    /// The outline of a rectangle, 1 pixel wide.
     bool DrawRect(int left, int top, int right, int bottom);
+    /// The outline of a rectangle, `width` pixels wide.
     bool DrawRect(double left, double top, double right, double bottom, double width);
+    /// The outline of `rect`, `width` pixels wide.
     bool DrawRect(RECT2 rect, double width);
+    /// The outline of `rect`, 1 pixel wide.
     bool DrawRect(RECT rect);
+    /// The outline of a rectangle with rounded corners, 1 pixel wide.
     bool DrawRoundedRect(int left, int top, int right, int bottom, int radiusX, int radiusY);
+    /// The outline of a rounded rectangle, `width` pixels wide.
     bool DrawRoundedRect(double left, double top, double right, double bottom, int radiusX, int radiusY, double width);
+    /// The outline of a rounded `rect`, `width` pixels wide.
     bool DrawRoundedRect(RECT2 rect, int radiusX, int radiusY, double width);
+    /// The outline of a rounded `rect`, 1 pixel wide.
     bool DrawRoundedRect(RECT rect, int radiusX, int radiusY);
+    /// The outline of an ellipse, 1 pixel wide.
     bool DrawEllipse(int centerX, int centerY, int radiusX, int radiusY);
+    /// The outline of an ellipse, `width` pixels wide.
     bool DrawEllipse(double centerX, double centerY, int radiusX, int radiusY, double width);
     /// Lines from the transform's origin along its x and y axes, 1.3 x size long.
     bool DrawAxes(double size);
+    /// A filled rectangle.
     bool FillRect(int left, int top, int right, int bottom);
+    /// A filled rectangle.
     bool FillRect(double left, double top, double right, double bottom);
+    /// The filled `rect`.
     bool FillRect(RECT2 rect);
+    /// The filled `rect`.
     bool FillRect(RECT rect);
+    /// A filled rectangle with rounded corners.
     bool FillRoundedRect(int left, int top, int right, int bottom, int radiusX, int radiusY);
+    /// A filled rectangle with rounded corners.
     bool FillRoundedRect(double left, double top, double right, double bottom, int radiusX, int radiusY);
+    /// The filled, rounded `rect`.
     bool FillRoundedRect(RECT2 rect, int radiusX, int radiusY);
+    /// The filled, rounded `rect`.
     bool FillRoundedRect(RECT rect, int radiusX, int radiusY);
+    /// A filled ellipse.
     bool FillEllipse(int centerX, int centerY, int radiusX, int radiusY);
+    /// A filled ellipse.
     bool FillEllipse(double centerX, double centerY, int radiusX, int radiusY);
     /// Even-odd fill of the closed polygon; false for fewer than 2 points.
     bool FillPolygon(const DOUBLE2* points, int count);
+    /// As the DOUBLE2 form.
     bool FillPolygon(const POINT* points, int count);
 
     // Text with the current font, in the current colour. -1 for right or bottom means the target's
@@ -217,23 +298,56 @@ public:
     // the box. An empty text draws nothing and returns true.
     /// The font DrawString uses from now on; not owned, so it must outlive its use.
     void SetFont(Font* font);
+    /// DrawString uses the engine's default font again.
     void SetDefaultFont();
+    /// The text in the box left, top, right, bottom.
     bool DrawString(String text, int left, int top, int right, int bottom);
+    /// The text in the box from topLeft to right, bottom.
     bool DrawString(String text, DOUBLE2 topLeft, double right, double bottom);
+    /// As the String form.
     bool DrawString(std::wstring text, int left, int top, int right, int bottom);
+    /// As the String form.
     bool DrawString(std::wstring text, DOUBLE2 topLeft, double right, double bottom);
+
+    // Measuring text and fonts from files (GameEngineText.cpp). Main thread.
+    /// The width and height in pixels that DrawString with the current font covers with the text:
+    /// wrapped at `maxWidth` when it is positive (as DrawString wraps in a box that wide), unwrapped
+    /// otherwise; "\r\n" and "\n" break lines. An empty text, or no font, covers (0, 0). Works at any
+    /// time once the window and its device resources exist; before that (0, 0) and a line on standard
+    /// error. Measured layouts are kept like drawn ones, so measuring and then drawing lays out once.
+    DOUBLE2 MeasureString(String text, double maxWidth = -1);
+    /// Makes the families of a TrueType or OpenType file available to Font by their family names, for
+    /// the rest of the process. False, with the cause on standard error, for a missing or unreadable file
+    /// or one that holds no font. Any time, also before the window exists.
+    bool AddFontFile(String fileName);
+    /// As AddFontFile, for a font file embedded as resource `id` of type `type`. False, with the cause
+    /// on standard error, when there is no such resource or it holds no font.
+    bool AddFontResource(int id, String type);
+
+    // Screenshots (GameEngineScreenshot.cpp). Main thread, outside GamePaint.
+    /// Writes the last presented picture, controls included, to the file as a PNG of width x height
+    /// pixels. False, with the cause on standard error, when no picture has been presented yet, inside
+    /// GamePaint (the picture is half redrawn there), from another thread, or when the file cannot be
+    /// written.
+    bool SaveScreenshot(String fileName) const;
 
     // Pictures, unscaled at a position (only the world matrix scales them), whole or a source part,
     // with their opacity and the interpolation mode. A bitmap that is not loaded draws nothing: false.
+    /// The whole bitmap at 0, 0.
     bool DrawBitmap(const Bitmap* bitmap);
+    /// The whole bitmap with its top left at x, y.
     bool DrawBitmap(const Bitmap* bitmap, int x, int y);
+    /// The source part srcLeft, srcTop, srcRight, srcBottom of the bitmap at x, y.
     bool DrawBitmap(const Bitmap* bitmap, int x, int y, int srcLeft, int srcTop, int srcRight, int srcBottom);
+    /// The whole bitmap at `position`.
     bool DrawBitmap(const Bitmap* bitmap, DOUBLE2 position);
+    /// The `source` part of the bitmap at `position`.
     bool DrawBitmap(const Bitmap* bitmap, DOUBLE2 position, RECT2 source);
     // Regions where their own transform puts them, under the current transform; afterwards the stored
     // world matrix is in force. A region that was never created draws nothing: false.
     /// Outlines the region with a 1-pixel line.
     bool DrawHitRegion(const HitRegion* region);
+    /// Fills the region.
     bool FillHitRegion(const HitRegion* region);
 
 protected:
@@ -300,11 +414,14 @@ private:
     int bitmapInterpolationMode = 1; // 0 nearest neighbour, 1 linear
     std::unique_ptr<Font> defaultFont;
     Font* currentFont = nullptr;
-    bool targetLost = false; // reported once; nothing is presented after it
+    bool targetLost = false;   // reported once; nothing is presented after it
+    bool pictureShown = false; // a finished picture was presented and is still in renderTarget
+    std::thread::id mainThreadId = std::this_thread::get_id();
     std::unique_ptr<StopWatch> frameWatch;
     // The main window; EndFrame presents through window->Present, CreateDeviceResources sets its pacing
     // (window->SetPresentPacing(verticalSync)). The pump is declared after it, so it goes first.
     std::unique_ptr<platform::Window> window;
+    std::unique_ptr<platform::Gamepads> gamepads; // made with the window; the pump feeds them
     std::unique_ptr<platform::EventPump> eventPump;
     int cursorCount = 0; // the cursor shows while this display count is 0 or more
     std::unique_ptr<platform::Console> consoleOutput;
@@ -312,6 +429,8 @@ private:
     void RunFrame();
     void DispatchPosted(const platform::PostedMessage& message);
     void DispatchMouse(UINT message, WPARAM wParam, LPARAM lParam);
+    void DispatchWheel(WPARAM wParam, LPARAM lParam);
+    void DispatchGamepadButton(WPARAM wParam, LPARAM lParam);
 
     std::recursive_mutex gameMutex;
     std::mutex keyListMutex; // guards watchedKeys against replacement while the keyboard thread reads it

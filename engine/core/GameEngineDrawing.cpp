@@ -7,6 +7,7 @@
 #include "engine/drawing/Font.h"
 #include "engine/geometry/HitRegion.h"
 #include "engine/media/Bitmap.h"
+#include "engine/platform/MessageBox.h"
 #include "engine/platform/canvas/Canvas.h"
 #include "engine/platform/canvas/CanvasPath.h"
 #include "engine/platform/canvas/SolidBrush.h"
@@ -68,19 +69,25 @@ void GameEngine::CreateDeviceResources() {
     renderTarget = platform::Canvas::Create(width, height);
     if (renderTarget && dwriteFactory) textRenderer = dwriteFactory->CreateRenderer();
     if (!renderTarget || !textRenderer) {
+        if (width <= 0 || height <= 0) {
+            platform::ExplainNextMessage(L"the game's GameConfigure set no size: call "
+                                         L"AbstractGame::GameConfigure or SetWidth/SetHeight");
+        }
         ShowMessage("Create CreateDeviceResources Failed");
         std::exit(-1);
     }
     renderTarget->SetAntialiasMode(static_cast<platform::AntialiasMode>(antialiasMode));
     if (window) window->SetPresentPacing(verticalSync);
     brush = std::make_unique<platform::SolidBrush>(ToColorF(colorBeforeBrush));
-    defaultFont = std::make_unique<Font>(String("Consolas"), 12.0f);
+    // Consolas is the engine's choice, not the game's: its substitute is no news to the game.
+    defaultFont = std::unique_ptr<Font>(new Font(String("Consolas"), 12.0f, false));
     currentFont = defaultFont.get();
     deviceReady = true;
 }
 
 void GameEngine::ReleaseDeviceResources() {
     deviceReady = false;
+    pictureShown = false;
     brush.reset();
     textRenderer.reset();
     renderTarget.reset();
@@ -114,6 +121,7 @@ bool GameEngine::EndFrame() {
     if (!renderTarget || targetLost) return true;
     bool alive = renderTarget->EndDraw();
     if (alive) alive = PresentFrame();
+    pictureShown = alive;
     if (alive) return true;
     targetLost = true;
     ShowMessage(" Direct2D error: RenderTarget lost.\nThe gameEngine terminates the game.\n");

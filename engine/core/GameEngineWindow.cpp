@@ -11,6 +11,7 @@
 #include "engine/platform/controls/ControlInput.h"
 #include "engine/platform/resources/Resources.h"
 #include "engine/platform/sdl/EventPump.h"
+#include "engine/platform/sdl/Gamepads.h"
 #include "engine/platform/sdl/Window.h"
 
 namespace {
@@ -104,7 +105,8 @@ bool GameEngine::CreateGameWindow(int) {
         return false;
     }
     window = std::move(created);
-    eventPump = std::make_unique<platform::EventPump>(*window);
+    gamepads = std::make_unique<platform::Gamepads>();
+    eventPump = std::make_unique<platform::EventPump>(*window, gamepads.get());
     platform::SetMessageBoxOwner(window->Native());
     platform::Window::ShowCursor(cursorCount >= 0);
     HandleMessage(window->Handle(), WM_CREATE, 0, 0);
@@ -144,6 +146,12 @@ LRESULT GameEngine::HandleMessage(HWND target, UINT message, WPARAM wParam, LPAR
         // Over a shown control the mouse is the control's, not the game's.
         if (!platform::RouteMouse(message, wParam, lParam)) DispatchMouse(message, wParam, lParam);
         return 0;
+    case WM_MOUSEWHEEL:
+        if (!platform::IsOverControl({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)})) DispatchWheel(wParam, lParam);
+        return 0;
+    case WM_GAMEPADBUTTON:
+        DispatchGamepadButton(wParam, lParam);
+        return 0;
     case WM_KEYDOWN:
     case WM_KEYUP:
     case WM_CHAR:
@@ -178,6 +186,13 @@ void GameEngine::DispatchMouse(UINT message, WPARAM wParam, LPARAM lParam) {
     const bool isLeft = message == WM_LBUTTONDOWN || message == WM_LBUTTONUP;
     const bool isDown = message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN;
     if (game) game->MouseButtonEvent(isLeft, isDown, x, y, wParam);
+}
+
+void GameEngine::DispatchWheel(WPARAM wParam, LPARAM lParam) {
+    auto lock = LockGame();
+    if (game)
+        game->MouseWheelEvent(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), GET_WHEEL_DELTA_WPARAM(wParam),
+                              GET_KEYSTATE_WPARAM(wParam));
 }
 
 void GameEngine::SetPaused(bool newPaused) {

@@ -14,23 +14,29 @@
 /// Create it after the engine's window exists. Main thread only.
 class Button : public Caller {
 public:
+    /// A hidden push button labelled `text`, in the engine's window.
     explicit Button(String text);
     Button();
     ~Button() override;
 
+    /// CallerType::Button.
     CallerType GetCallerType() const override { return CallerType::Button; }
 
     /// Places the button (x, y: its top-left corner, border included) in the window's client area.
     void SetBounds(int x, int y, int width, int height);
     /// The client area inside the border: left and top as given, width and height 2 pixels smaller.
     RECT2 GetBounds() const;
+    /// Replaces the label.
     void SetText(String text);
+    /// The label.
     String GetText() const;
     /// Face (31 characters at most are kept), styles and pixel height (0: the default size).
     void SetFont(String fontName, bool bold, bool italic, bool underline, int size);
     /// A disabled button is greyed and takes no input.
     void SetEnabled(bool enable);
+    /// Makes the button visible.
     void Show();
+    /// Hides the button; a hidden button takes no input.
     void Hide();
     /// Draws the button again with the next picture.
     void Refresh();

@@ -14,6 +14,7 @@ public:
     Caller(const Caller&) = delete;
     Caller& operator=(const Caller&) = delete;
 
+    /// Which kind of event source this is, so a listener of several sources can tell them apart.
     virtual CallerType GetCallerType() const = 0;
     /// Appends a listener; false for null or for one already in the list.
     virtual bool AddListener(Callable* listener);

@@ -19,30 +19,39 @@
 /// exists. Main thread only.
 class TextBox : public Caller {
 public:
+    /// A hidden single-line edit box holding `text`, in the engine's window.
     explicit TextBox(String text);
     TextBox();
     ~TextBox() override;
 
+    /// CallerType::TextBox.
     CallerType GetCallerType() const override { return CallerType::TextBox; }
 
     /// Places the field (x, y: its top-left corner, border included) in the window's client area.
     void SetBounds(int x, int y, int width, int height);
     /// The client area inside the border: left and top as given, width and height 2 pixels smaller.
     RECT2 GetBounds() const;
-    /// Replaces the text; the caret goes to its start.
+    /// Replaces the text (its first 30,000 characters, the most a box holds; typing beyond does
+    /// nothing and a paste is cut to fit); the caret goes to its start.
     void SetText(String text);
+    /// The text as edited.
     String GetText() const;
-    /// Face (31 characters at most are kept), styles and pixel height (0: the default size).
+    /// Face (31 characters at most are kept), styles and pixel height (0: the default size; any
+    /// other value counts by its size, laid out at 1024 pixels at most).
     void SetFont(String fontName, bool bold, bool italic, bool underline, int size);
     /// Each component keeps its low 8 bits (300 becomes 44).
     void SetBackgroundColor(int red, int green, int blue);
+    /// The colour of the text (each 0 to 255).
     void SetForegroundColor(int red, int green, int blue);
     /// The stored colours, alpha 255; white and black until set.
     COLOR GetBackgroundColor() const;
+    /// The colour of the text.
     COLOR GetForegroundColor() const;
     /// A disabled field is greyed and takes no input.
     void SetEnabled(bool enable);
+    /// Makes the box visible.
     void Show();
+    /// Hides the box; a hidden box takes no input.
     void Hide();
     /// Draws the field again with the next picture.
     void Refresh();

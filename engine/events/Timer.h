@@ -17,6 +17,7 @@ public:
     /// does not wait for itself.
     ~Timer() override;
 
+    /// CallerType::Timer.
     CallerType GetCallerType() const override { return CallerType::Timer; }
 
     /// Schedules the timer: first notification one interval from now, then one per interval. Nothing

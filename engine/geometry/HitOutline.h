@@ -28,8 +28,13 @@ public:
 
     /// Intersects the ray start..start + vector with the outline. Keeps crossings with
     /// 0 <= lambda < maxLambda; faceFilter > 0 keeps those where the ray runs against the normal,
-    /// faceFilter < 0 those where it runs with it, 0 all. Writes at most maxHits records, nearest
-    /// first, to `results` and returns their number (0 when maxHits < 1). Allocates nothing.
+    /// faceFilter < 0 those where it runs with it, 0 all. A point shared by the ends of two pieces (a
+    /// polygon's vertex, the joint of two curves) is one hit, whose normal is the normalised sum of
+    /// the pieces' normals; when both pieces lie on the same side of the ray's line there, the ray
+    /// only touches the outline and it is no hit, so that the number of hits from a point keeps
+    /// telling inside from outside.
+    /// Writes at most maxHits records, nearest first, to `results` and returns their number (0 when
+    /// maxHits < 1). Allocates nothing.
     int Raycast(DOUBLE2 start, DOUBLE2 vector, double maxLambda, HIT* results, int maxHits, double faceFilter);
 
     /// Segments, two points each (start, end).
@@ -45,10 +50,23 @@ public:
     static int SolveQuadratic(double a, double b, double c, double roots[2]);
 
 private:
+    // A hit being collected; one found at a piece's end point remembers that point exactly, so that
+    // the neighbouring piece's hit there merges with it.
+    // `arriving` and `leaving` are the sides of the ray's line (-1, 0, 1) from which the pieces that end
+    // and start at the vertex come and go; 0 while unknown or when a piece runs along the line.
+    struct Crossing {
+        HIT hit;
+        DOUBLE2 vertex;
+        bool atVertex = false;
+        int arriving = 0;
+        int leaving = 0;
+    };
+
+    void Add(const Crossing& crossing, int& count);
     void CastAtLines(DOUBLE2 start, DOUBLE2 vector, double maxLambda, double faceFilter, int& count);
     void CastAtCurves(DOUBLE2 start, DOUBLE2 vector, double maxLambda, double faceFilter, int& count);
 
     std::vector<DOUBLE2> lines;
     std::vector<DOUBLE2> curves;
-    HIT hits[kMaxHits];
+    Crossing hits[kMaxHits];
 };

@@ -1,7 +1,9 @@
 #include "engine/geometry/HitRegion.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "engine/core/GameEngine.h"
 #include "engine/geometry/HitOutline.h"
@@ -13,6 +15,27 @@ namespace {
 
 constexpr float kHitTolerance = 0.25f;
 constexpr int kEdgeHits = 10;
+// Farther out a shape's coordinates are refused: far enough for any game, near enough that every
+// computation on them (combinations on their fixed grid included) stays finite and exact enough.
+constexpr double kCoordinateLimit = 1e12;
+
+bool InRange(const std::vector<DOUBLE2>& points) {
+    return std::all_of(points.begin(), points.end(), [](DOUBLE2 p) {
+        return std::abs(p.x) <= kCoordinateLimit && std::abs(p.y) <= kCoordinateLimit; // false for NaN
+    });
+}
+
+bool InRange(const HitOutline& outline) { return InRange(outline.GetLines()) && InRange(outline.GetCurves()); }
+
+bool Finite(const RECT2& r) {
+    return std::isfinite(r.left) && std::isfinite(r.top) && std::isfinite(r.right) && std::isfinite(r.bottom);
+}
+
+std::shared_ptr<platform::Geometry> EmptyGeometry() {
+    auto path = platform::CreatePathGeometry();
+    if (auto sink = path->Open()) sink->Close();
+    return path;
+}
 
 // Keeps only the bounds of what it receives: a collision needs the overlap's box, not a path of it.
 class BoundsSink final : public platform::SimplifiedSink {
@@ -74,8 +97,16 @@ bool HitRegion::CompleteCreation(std::shared_ptr<platform::Geometry> created, co
     geometry = std::move(created);
     RefreshTransform();
     Simplify(2, 5.0);
+    if (!OutlineInRange()) {
+        // Not-a-number or immense coordinates make an empty shape rather than one that poisons results.
+        geometry = EmptyGeometry();
+        RefreshTransform();
+        Simplify(2, 5.0);
+    }
     return true;
 }
+
+bool HitRegion::OutlineInRange() const { return outline == nullptr || InRange(*outline); }
 
 bool HitRegion::CreateRect(double left, double top, double right, double bottom) {
     const platform::RectF rect{static_cast<float>(left), static_cast<float>(top), static_cast<float>(right),
@@ -114,6 +145,13 @@ bool HitRegion::Create(String fileName) {
         Simplify(2, 5.0);
     } else {
         outline.reset();
+    }
+    if (geometry && !OutlineInRange()) {
+        Report(String("Coordinates out of range in file ") + fileName);
+        geometry.reset();
+        transformedGeometry.reset();
+        outline.reset();
+        return false;
     }
     return result;
 }
@@ -197,7 +235,9 @@ RECT2 HitRegion::GetBounds() const {
     if (!transformedGeometry) return {};
     const platform::RectF rect = transformedGeometry->GetBounds();
     if (rect.left > rect.right) return {};
-    return {rect.left, rect.top, rect.right, rect.bottom};
+    const RECT2 bounds{rect.left, rect.top, rect.right, rect.bottom};
+    // A transform with non-finite entries places the shape nowhere.
+    return Finite(bounds) ? bounds : RECT2{};
 }
 
 RECT2 HitRegion::CollisionTest(const HitRegion* other) const {

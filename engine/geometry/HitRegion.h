@@ -29,20 +29,25 @@ public:
 
     /// Each creation replaces the shape, keeps the transform, and ends with Simplify(2, 5.0). Returns
     /// true; a failure shows "HitRegion CreateRect Failed" (CreateEllipse, CreatePolygon likewise) and
-    /// ends the program with exit code -1.
+    /// ends the program with exit code -1. A shape with a coordinate that is not a number, infinite or
+    /// beyond +-1e12 is made empty instead: bounds (0, 0, 0, 0), no hits.
     bool CreateRect(double left, double top, double right, double bottom);
+    /// An ellipse around centerX, centerY; as CreateRect otherwise.
     bool CreateEllipse(double centerX, double centerY, double radiusX, double radiusY);
     /// A polygon through `count` points, closed or open. Fails (as above) without a first point.
     bool CreatePolygon(const DOUBLE2* points, int count, bool close);
     /// The shape of the first path of an SVG file. Returns false after the loader's message, leaving
-    /// the region without a shape.
+    /// the region without a shape; likewise after "Coordinates out of range in file <name>" when a
+    /// point of the path under its transform is not a number, infinite or beyond +-1e12.
     bool Create(String fileName);
 
     /// Stores the transform and places the shape with it (the transform is kept for a later Create).
     void SetTransform(MATRIX3X2 matrix);
+    /// The transform that places the shape.
     MATRIX3X2 GetTransform() const;
     /// The transform becomes a translation by (x, y), each rounded to single precision.
     void SetPos(double x, double y);
+    /// As SetPos(x, y).
     void SetPos(DOUBLE2 position);
     /// Appends a translation by (dx, dy), each rounded to single precision, after the transform.
     void Move(double dx, double dy);
@@ -61,10 +66,11 @@ public:
 
     /// Whether the point lies in the placed shape (flattening tolerance 0.25).
     bool HitTest(double x, double y) const;
+    /// As HitTest(x, y).
     bool HitTest(DOUBLE2 point) const;
     /// Whether the two placed shapes touch or overlap.
     bool HitTest(const HitRegion* other) const;
-    /// Bounding box of the placed shape; (0, 0, 0, 0) when it is empty.
+    /// Bounding box of the placed shape; (0, 0, 0, 0) when it is empty or its transform is not finite.
     RECT2 GetBounds() const;
     /// Bounding box of the overlap of the two placed shapes; (0, 0, 0, 0) when they do not overlap.
     RECT2 CollisionTest(const HitRegion* other) const;
@@ -76,8 +82,11 @@ public:
     /// with an identity transform and no outline until Simplify. The caller owns it. Null after
     /// "Excluding Failed" or when a region was never created.
     HitRegion* Union(const HitRegion* other) const;
+    /// A new region (the caller owns it): this shape without `other`; null as for Combine.
     HitRegion* Exclude(const HitRegion* other) const;
+    /// A new region (the caller owns it): where this shape and `other` overlap; null as for Combine.
     HitRegion* Intersect(const HitRegion* other) const;
+    /// A new region (the caller owns it): where exactly one of the two shapes is; null as for Combine.
     HitRegion* Xor(const HitRegion* other) const;
     /// mode 0 union, 1 exclude, 2 intersect, 3 xor; any other value excludes.
     HitRegion* Combine(const HitRegion* other, int mode) const;
@@ -85,6 +94,7 @@ public:
 private:
     bool CompleteCreation(std::shared_ptr<platform::Geometry> created, const char* failure);
     void RefreshTransform();
+    bool OutlineInRange() const;
     static void CheckCreated(const void* pointer);
     static void Report(const String& text);
 

@@ -13,10 +13,10 @@ class GeometrySink;
 
 /// The four control points of a cubic curve.
 struct CUBICBEZIER {
-    DOUBLE2 p0;
-    DOUBLE2 p1;
-    DOUBLE2 p2;
-    DOUBLE2 p3;
+    DOUBLE2 p0; ///< Start point.
+    DOUBLE2 p1; ///< First control point.
+    DOUBLE2 p2; ///< Second control point.
+    DOUBLE2 p3; ///< End point.
 };
 
 /// Lives only while one HitOutline is built; borrows the target and the two lists.
@@ -27,9 +27,13 @@ public:
                            double tolerance);
     ~SimplifiedGeometrySink() override;
 
+    /// Ignored: only the points matter here.
     void SetFillMode(platform::FillMode mode) override;
+    /// Starts a new figure at `start`.
     void BeginFigure(platform::Point2F start, platform::FigureBegin begin) override;
+    /// Adds a line to each point in turn.
     void AddLines(const platform::Point2F* points, std::size_t count) override;
+    /// Adds each cubic curve in turn.
     void AddBeziers(const platform::BezierSegment* beziers, std::size_t count) override;
     /// A closed figure gets its closing segment, even one of length 0.
     void EndFigure(platform::FigureEnd end) override;

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "engine/platform/MessageBox.h"
 #include "engine/platform/MessageQueue.h"
 #include "engine/platform/Utf8.h"
 #include "engine/platform/media/MediaCommands.h"
@@ -24,6 +25,10 @@ constexpr SoundType SOUND_TYPES[] = {
     {L".mp3", L"MP3", L"mpegvideo"},
     {L".wav", L"WAV", L"waveaudio"},
     {L".mid", L"MID", L"sequencer"},
+    // Compressed formats the decoder plays like MP3, on the same kind of device.
+    {L".ogg", L"OGG", L"mpegvideo"},
+    {L".flac", L"FLAC", L"mpegvideo"},
+    {L".opus", L"OPUS", L"mpegvideo"},
 };
 
 constexpr UINT LENGTH_REPLY_SIZE = 100;
@@ -45,9 +50,34 @@ const SoundType* TypeOfResource(const String& resourceType) {
 
 std::filesystem::path ToPath(const String& text) { return platform::ToUtf8(text.ToWideText()); }
 
+// A sound that is not played says why on standard error; the sound itself stays silent, as before.
+std::wstring SupportedEndings(bool resourceTypes) {
+    std::wstring list;
+    for (const SoundType& type : SOUND_TYPES) {
+        if (!list.empty()) list += L", ";
+        list += resourceTypes ? type.resourceType : type.fileEnding;
+    }
+    return list;
+}
+
+void ExplainUnplayableFile(const String& fileName) {
+    const std::wstring name = L"sound \"" + std::wstring(fileName.ToWideText()) + L"\" is not played: ";
+    if (TypeOfFile(fileName) == nullptr) {
+        platform::WriteNotice(name + L"its type is not supported (the name must end in " + SupportedEndings(false) +
+                              L")");
+        return;
+    }
+    std::error_code error;
+    if (!std::filesystem::exists(ToPath(fileName), error)) {
+        const std::string folder = std::filesystem::current_path(error).string();
+        platform::WriteNotice(name + L"the file does not exist (looked for from " + platform::FromUtf8(folder) + L")");
+    }
+}
+
 } // namespace
 
 Audio::Audio(const String& fileName) {
+    ExplainUnplayableFile(fileName);
     if (TypeOfFile(fileName) == nullptr) return;
     alias = String(L"audio") + aliasCounter++;
     path = fileName;
@@ -56,7 +86,12 @@ Audio::Audio(const String& fileName) {
 
 Audio::Audio(int resourceId, const String& resourceType) {
     const SoundType* type = TypeOfResource(resourceType);
-    if (type == nullptr) return;
+    if (type == nullptr) {
+        platform::WriteNotice(L"sound resource " + std::to_wstring(resourceId) + L" of type \"" +
+                              resourceType.ToWideText() + L"\" is not played: the type is not supported (" +
+                              SupportedEndings(true) + L")");
+        return;
+    }
     alias = String(L"audio") + aliasCounter++;
     path = String(EXTRACT_FOLDER) + alias + type->fileEnding;
     ExtractResourceToFile(resourceId, resourceType, path);
@@ -93,6 +128,10 @@ void Audio::ExtractResourceToFile(int resourceId, const String& resourceType, co
     const auto bytes = platform::FindResource(resourceId, resourceType.ToWideText());
     std::ofstream file(ToPath(filePath), std::ios::binary | std::ios::trunc);
     if (bytes) file.write(reinterpret_cast<const char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));
+    if (!bytes) {
+        platform::WriteNotice(L"sound resource " + std::to_wstring(resourceId) + L" of type \"" +
+                              resourceType.ToWideText() + L"\" is not played: the program has no such resource");
+    }
 }
 
 void Audio::Play(int msecStart, int msecStop) {

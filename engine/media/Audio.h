@@ -6,19 +6,21 @@
 #include "engine/platform/WinTypes.h"
 #include "engine/types/String.h"
 
-/// One sound (MP3, WAV or MIDI) on its own media device, opened for the object's lifetime under the
-/// alias "audio<N>". Playback requests are queued as command strings and sent one per SendNextCommand,
-/// which the game calls regularly (for example once per frame). When a play runs to its end the
-/// Audio replays it from the start if looping, else notifies its listeners. Everything, listeners'
-/// HandleAction included, runs on the main thread.
+/// One sound (MP3, WAV, MIDI, Ogg Vorbis, FLAC or Opus) on its own media device, opened for the
+/// object's lifetime under the alias "audio<N>". Playback requests are queued as command strings and sent one per
+/// SendNextCommand, which the game calls regularly (for example once per frame). When a play runs to its end the Audio
+/// replays it from the start if looping, else notifies its listeners. Everything, listeners' HandleAction included,
+/// runs on the main thread.
 class Audio : public Caller {
 public:
-    /// Opens the file when its name ends with ".mp3", ".wav" or ".mid" (case-sensitive); otherwise the
-    /// Audio stays closed, with no alias, and the alias counter does not advance.
+    /// Opens the file when its name ends with ".mp3", ".wav", ".mid", ".ogg", ".flac" or ".opus"
+    /// (case-sensitive); otherwise the Audio stays closed, with no alias, and the alias counter does not
+    /// advance.
     explicit Audio(const String& fileName);
-    /// Writes the resource of type "MP3", "WAV" or "MID" (exact) to temp/<alias>.<ext> below the current
-    /// folder and opens that file; any other type leaves the Audio closed. A missing resource gives an
-    /// empty file, which does not open.
+    /// Writes the resource of type "MP3", "WAV", "MID", "OGG", "FLAC" or "OPUS" (exact) to a file below
+    /// the current folder, named temp/ + alias + the type's file ending (temp/audio0.wav for the first),
+    /// and opens that file; any other type leaves the Audio closed. A missing resource gives an empty
+    /// file, which does not open.
     Audio(int resourceId, const String& resourceType);
     /// Closes the device at once; commands still queued are never sent.
     ~Audio() override;
@@ -32,16 +34,21 @@ public:
     void Stop();
     /// Keeps the volume within 0 to 100 and queues it (as 0 to 1000 for the device).
     void SetVolume(int volume);
+    /// The volume last set, 0 to 100.
     int GetVolume() const { return volume; }
     /// Whether the end of playback starts it again from the beginning instead of notifying.
     void SetLooping(bool looping);
+    /// Whether the sound starts again at its end.
     bool IsLooping() const { return looping; }
     /// What has been requested, not yet what the device does: these change when a command is queued.
     bool IsPlaying() const { return playing; }
+    /// Whether a pause was requested last.
     bool IsPaused() const { return paused; }
     /// Length in milliseconds as the device reported it when opened; 0 when it did not open.
     int GetLength() const { return length; }
+    /// The file that was opened (for a resource, the extracted file).
     String GetPath() const { return path; }
+    /// The device alias, "audio<N>"; empty when the type was not supported.
     String GetAlias() const { return alias; }
     /// Whether the device opened.
     bool IsOpen() const { return notifyWindow != nullptr; }
@@ -49,6 +56,7 @@ public:
     /// Sends the oldest queued command, if any; exactly one per call, its result not examined.
     void SendNextCommand();
 
+    /// CallerType::Audio.
     CallerType GetCallerType() const override { return CallerType::Audio; }
 
 private:

@@ -1,9 +1,13 @@
 #include "engine/media/Bitmap.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <string_view>
+#include <system_error>
 
 #include "engine/core/GameEngine.h"
+#include "engine/platform/MessageBox.h"
+#include "engine/platform/Utf8.h"
 #include "engine/platform/canvas/Canvas.h"
 #include "engine/platform/images/Image.h"
 #include "engine/platform/images/ImageDecoder.h"
@@ -11,10 +15,32 @@
 
 namespace {
 std::wstring_view View(const String& text) { return {text.ToWideText(), static_cast<std::size_t>(text.GetLength())}; }
+
+constexpr wchar_t kBeforeWindow[] = L"the bitmap was made before the window exists: create it in GameBegin or later";
+
+// The cause of a failed load, for the line on standard error under the message.
+std::wstring FileFailureCause(const String& fileName) {
+    if (GameEngine::Instance()->GetRenderTarget() == nullptr) return kBeforeWindow;
+    std::error_code error;
+    if (!std::filesystem::exists(platform::ToUtf8(View(fileName)), error)) {
+        return L"the file does not exist (looked for from " +
+               platform::FromUtf8(std::filesystem::current_path(error).string()) + L")";
+    }
+    return L"the file is not an image that can be decoded";
+}
+
+std::wstring ResourceFailureCause(int resourceId) {
+    if (GameEngine::Instance()->GetRenderTarget() == nullptr) return kBeforeWindow;
+    if (!platform::FindResource(resourceId, L"IMAGE")) {
+        return L"the program has no IMAGE resource " + std::to_wstring(resourceId);
+    }
+    return L"the resource is not an image that can be decoded";
+}
 } // namespace
 
 Bitmap::Bitmap(String fileName) : fileName(fileName) {
     if (!LoadFileImage(this->fileName, 0, 0, formatConverter) || !CreateBitmapFromImage()) {
+        platform::ExplainNextMessage(FileFailureCause(this->fileName));
         GameEngine::Instance()->ShowMessage(String("IMAGE LOADING ERROR File ") + this->fileName);
         std::exit(-1);
     }
@@ -22,6 +48,7 @@ Bitmap::Bitmap(String fileName) : fileName(fileName) {
 
 Bitmap::Bitmap(int resourceId) : fileName(L""), resourceId(resourceId) {
     if (!LoadResourceImage(resourceId, String("IMAGE"), formatConverter) || !CreateBitmapFromImage()) {
+        platform::ExplainNextMessage(ResourceFailureCause(resourceId));
         GameEngine::Instance()->ShowMessage(String("RESOURCE IMAGE LOADING ERROR File. ID: ") + resourceId);
     }
 }

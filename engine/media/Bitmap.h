@@ -32,6 +32,7 @@ public:
     bool IsLoaded() const;
     /// The picture's size in pixels; 0 when it is not loaded.
     int GetWidth() const;
+    /// The height in pixels; 0 when not loaded.
     int GetHeight() const;
     /// The opacity the picture is drawn with; 1.0 at first.
     double GetOpacity() const;

@@ -4,15 +4,20 @@
 
 namespace platform {
 
+/// A point of floats.
 struct Point2F {
-    float x;
-    float y;
+    float x; ///< Horizontal position.
+    float y; ///< Vertical position.
 };
 
+/// A 3x2 matrix of floats, row vectors.
 struct Matrix3x2F {
-    float _11, _12;
-    float _21, _22;
-    float _31, _32;
+    float _11; ///< The x axis row, x.
+    float _12; ///< The x axis row, y.
+    float _21; ///< The y axis row, x.
+    float _22; ///< The y axis row, y.
+    float _31; ///< The translation, x.
+    float _32; ///< The translation, y.
 };
 
 } // namespace platform

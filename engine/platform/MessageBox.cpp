@@ -7,6 +7,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "engine/platform/MessageLog.h"
 #include "engine/platform/Utf8.h"
 
 namespace platform {
@@ -21,6 +22,7 @@ MessageHandler& Handler() {
     return handler;
 }
 SDL_Window* owner = nullptr;
+thread_local std::wstring nextCause;
 
 bool HasDisplay() {
     const char* driver = std::getenv("SDL_VIDEODRIVER");
@@ -29,14 +31,34 @@ bool HasDisplay() {
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     return (x11 && *x11) || (wayland && *wayland);
 }
+
+// ZUMVO_MESSAGES: "box" (the default with a display) or "stderr"; without a display it is always stderr.
+bool ShowsBoxes() {
+    const char* setting = std::getenv("ZUMVO_MESSAGES");
+    if (setting && std::strcmp(setting, "stderr") == 0) return false;
+    if (setting && *setting && std::strcmp(setting, "box") != 0) {
+        static std::once_flag warned;
+        std::call_once(warned, [setting] {
+            std::fprintf(stderr, "[zumvo] ZUMVO_MESSAGES=%s is neither box nor stderr; using the default\n", setting);
+        });
+    }
+    return HasDisplay();
+}
+
+std::string Entry(const std::wstring& caption, const std::wstring& text, MessageKind kind) {
+    std::string entry = std::string("[") + (kind == MessageKind::Error ? "error" : "warning") + "] " + ToUtf8(caption) +
+                        ": " + ToUtf8(text) + "\n";
+    if (!nextCause.empty()) {
+        entry += "  cause: " + ToUtf8(nextCause) + "\n";
+        nextCause.clear();
+    }
+    return entry;
+}
 } // namespace
 
 void ShowMessageBox(const std::wstring& caption, const std::wstring& text, MessageKind kind) {
-    const std::string caption8 = ToUtf8(caption);
-    const std::string text8 = ToUtf8(text);
-    std::fprintf(stderr, "[%s] %s: %s\n", kind == MessageKind::Error ? "error" : "warning", caption8.c_str(),
-                 text8.c_str());
-    std::fflush(stderr);
+    const bool boxes = ShowsBoxes();
+    MessageLog::Standard().Write(Entry(caption, text, kind), !boxes);
 
     MessageHandler handler;
     {
@@ -47,9 +69,9 @@ void ShowMessageBox(const std::wstring& caption, const std::wstring& text, Messa
         handler(caption, text, kind);
         return;
     }
-    if (!HasDisplay()) return;
+    if (!boxes) return;
     const Uint32 flags = kind == MessageKind::Error ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_WARNING;
-    SDL_ShowSimpleMessageBox(flags, caption8.c_str(), text8.c_str(), owner);
+    SDL_ShowSimpleMessageBox(flags, ToUtf8(caption).c_str(), ToUtf8(text).c_str(), owner);
 }
 
 MessageHandler SetMessageHandler(MessageHandler handler) {
@@ -58,6 +80,10 @@ MessageHandler SetMessageHandler(MessageHandler handler) {
     Handler() = std::move(handler);
     return previous;
 }
+
+void ExplainNextMessage(const std::wstring& cause) { nextCause = cause; }
+
+void WriteNotice(const std::wstring& text) { MessageLog::Standard().Write("[zumvo] " + ToUtf8(text) + "\n", true); }
 
 void SetMessageBoxOwner(void* window) { owner = static_cast<SDL_Window*>(window); }
 

@@ -11,9 +11,20 @@ enum class MessageKind { Warning, Error };
 using MessageHandler = std::function<void(const std::wstring& caption, const std::wstring& text, MessageKind kind)>;
 
 /// Shows a modal box with caption and text and waits until it is dismissed. The text also goes to
-/// standard error. When a handler is installed, or there is no display to show it on, the handler (or
-/// standard error alone) receives the box instead. Main thread for the box; any thread otherwise.
+/// standard error ("[warning] caption: text", and a "  cause: ..." line after it when one was given
+/// with ExplainNextMessage). When a handler is installed, the handler receives the box instead. With
+/// ZUMVO_MESSAGES=stderr, or without a display, standard error alone receives it and returns at once,
+/// as after OK; there the same message repeated within a second is written once, with a count. Main
+/// thread for the box; any thread otherwise.
 void ShowMessageBox(const std::wstring& caption, const std::wstring& text, MessageKind kind);
+
+/// Gives the next message shown on this thread one more line on standard error, naming a cause that
+/// its text does not say. The text of the box stays as it is.
+void ExplainNextMessage(const std::wstring& cause);
+
+/// Writes "[zumvo] text" to standard error: a note that is not a failure, so never a box. The same
+/// note repeated within a second is written once, with a count.
+void WriteNotice(const std::wstring& text);
 
 /// Installs the handler that receives boxes instead of the screen; an empty handler removes it.
 /// Returns the handler that was installed before.

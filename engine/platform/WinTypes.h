@@ -20,16 +20,18 @@ using LPARAM = std::intptr_t;
 using LRESULT = std::intptr_t;
 using COLORREF = DWORD;
 
+/// An integer rectangle by its edges (right and bottom lie outside it).
 struct RECT {
-    LONG left;
-    LONG top;
-    LONG right;
-    LONG bottom;
+    LONG left;   ///< Left edge.
+    LONG top;    ///< Top edge.
+    LONG right;  ///< Right edge.
+    LONG bottom; ///< Bottom edge.
 };
 
+/// An integer point.
 struct POINT {
-    LONG x;
-    LONG y;
+    LONG x; ///< Horizontal position.
+    LONG y; ///< Vertical position.
 };
 
 constexpr COLORREF RGB(BYTE r, BYTE g, BYTE b) {
@@ -75,9 +77,17 @@ constexpr UINT WM_LBUTTONUP = 0x0202;
 constexpr UINT WM_LBUTTONDBLCLK = 0x0203;
 constexpr UINT WM_RBUTTONDOWN = 0x0204;
 constexpr UINT WM_RBUTTONUP = 0x0205;
+/// wParam: the MK_ flags in the low word, the signed distance (WHEEL_DELTA a notch) in the high word;
+/// lParam: the client coordinates of the mouse.
+constexpr UINT WM_MOUSEWHEEL = 0x020A;
 constexpr UINT WM_ENTERSIZEMOVE = 0x0231;
 constexpr UINT WM_EXITSIZEMOVE = 0x0232;
 constexpr UINT WM_USER = 0x0400;
+/// The first message number free for a program's own messages.
+constexpr UINT WM_APP = 0x8000;
+/// A gamepad button went down or up: wParam the pad, lParam the button in the low word and 1 (down) or
+/// 0 (up) in the high word.
+constexpr UINT WM_GAMEPADBUTTON = WM_APP + 0x10;
 constexpr UINT MM_MCINOTIFY = 0x03B9;
 
 // WM_ACTIVATE states.
@@ -99,6 +109,13 @@ constexpr WPARAM MK_RBUTTON = 0x0002;
 constexpr WPARAM MK_SHIFT = 0x0004;
 constexpr WPARAM MK_CONTROL = 0x0008;
 constexpr WPARAM MK_MBUTTON = 0x0010;
+
+// The mouse wheel's distance: one notch is WHEEL_DELTA, positive away from the user.
+constexpr int WHEEL_DELTA = 120;
+/// The signed wheel distance of a WM_MOUSEWHEEL.
+constexpr int GET_WHEEL_DELTA_WPARAM(WPARAM w) { return static_cast<short>(HIWORD(static_cast<std::uintptr_t>(w))); }
+/// The MK_ flags of a WM_MOUSEWHEEL.
+constexpr WORD GET_KEYSTATE_WPARAM(WPARAM w) { return LOWORD(static_cast<std::uintptr_t>(w)); }
 
 // MM_MCINOTIFY results.
 constexpr WPARAM MCI_NOTIFY_SUCCESSFUL = 0x0001;

@@ -6,13 +6,14 @@
 struct COLOR {
     /// Opaque white.
     constexpr COLOR() = default;
+    /// The colour of these bytes.
     constexpr COLOR(unsigned char red, unsigned char green, unsigned char blue, unsigned char alpha)
         : red(red), green(green), blue(blue), alpha(alpha) {}
 
-    unsigned char red = 255;
-    unsigned char green = 255;
-    unsigned char blue = 255;
-    unsigned char alpha = 255;
+    unsigned char red = 255;   ///< Red, 0 to 255.
+    unsigned char green = 255; ///< Green, 0 to 255.
+    unsigned char blue = 255;  ///< Blue, 0 to 255.
+    unsigned char alpha = 255; ///< Opacity: 0 transparent, 255 opaque.
 };
 
 static_assert(sizeof(COLOR) == 4, "a colour is one 32-bit word");

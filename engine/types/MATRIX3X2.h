@@ -9,16 +9,21 @@
 
 /// A plain value of three rows. There is no default constructor; use CreateIdentityMatrix().
 struct MATRIX3X2 {
+    /// A copy.
     MATRIX3X2(const MATRIX3X2& other) = default;
     /// dirX = (_11, _12), dirY = (_21, _22), orig = (_31, _32), widened.
     MATRIX3X2(const platform::Matrix3x2F& matrix);
+    /// The rows (dirXx, dirXy), (dirYx, dirYy), (origX, origY).
     MATRIX3X2(double dirXx, double dirXy, double dirYx, double dirYy, double origX, double origY);
+    /// The three rows.
     MATRIX3X2(DOUBLE2 dirX, DOUBLE2 dirY, DOUBLE2 orig);
 
+    /// Copies the rows.
     MATRIX3X2& operator=(const MATRIX3X2& other) = default;
 
     /// Exact comparison of the three rows.
     bool operator==(const MATRIX3X2& other) const;
+    /// Not operator==.
     bool operator!=(const MATRIX3X2& other) const;
 
     /// dirX.x * dirY.y - dirX.y * dirY.x.
@@ -36,25 +41,37 @@ struct MATRIX3X2 {
     /// Three lines "x=[..]", "y=[..]", "o=[..]" with two decimals per number.
     String ToString() const;
 
+    /// Becomes the identity.
     void SetAsIdentity();
     /// Rotation by `angle` radians (counter-clockwise in a y-up frame).
     void SetAsRotate(double angle);
+    /// Becomes a scaling by `scale` in both directions.
     void SetAsScale(double scale);
+    /// Becomes a scaling by scaleX and scaleY.
     void SetAsScale(double scaleX, double scaleY);
+    /// Becomes a translation by tx, ty.
     void SetAsTranslate(double tx, double ty);
+    /// Becomes a translation by `translation`.
     void SetAsTranslate(DOUBLE2 translation);
 
+    /// The identity.
     static MATRIX3X2 CreateIdentityMatrix();
+    /// A rotation by `angle` radians, as SetAsRotate.
     static MATRIX3X2 CreateRotationMatrix(double angle);
+    /// A scaling by `scale` in both directions.
     static MATRIX3X2 CreateScalingMatrix(double scale);
+    /// A scaling by scaleX and scaleY.
     static MATRIX3X2 CreateScalingMatrix(double scaleX, double scaleY);
+    /// A scaling by scale.x and scale.y.
     static MATRIX3X2 CreateScalingMatrix(DOUBLE2 scale);
+    /// A translation by tx, ty.
     static MATRIX3X2 CreateTranslationMatrix(double tx, double ty);
+    /// A translation by `translation`.
     static MATRIX3X2 CreateTranslationMatrix(DOUBLE2 translation);
 
-    DOUBLE2 dirX;
-    DOUBLE2 dirY;
-    DOUBLE2 orig;
+    DOUBLE2 dirX; ///< Where the x axis goes.
+    DOUBLE2 dirY; ///< Where the y axis goes.
+    DOUBLE2 orig; ///< Where the origin goes (the translation).
 };
 
 /// The transform that applies `first`, then `second`: p * (first * second) == (p * first) * second.

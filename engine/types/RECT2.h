@@ -5,11 +5,12 @@
 struct RECT2 {
     /// All four edges 0.
     constexpr RECT2() = default;
+    /// The rectangle of these edges.
     constexpr RECT2(double left, double top, double right, double bottom)
         : left(left), top(top), right(right), bottom(bottom) {}
 
-    double left = 0;
-    double top = 0;
-    double right = 0;
-    double bottom = 0;
+    double left = 0;   ///< Left edge.
+    double top = 0;    ///< Top edge.
+    double right = 0;  ///< Right edge.
+    double bottom = 0; ///< Bottom edge.
 };

@@ -216,6 +216,7 @@ double String::ToDouble() const {
 }
 
 String& String::SetPrecision(int decimals) {
-    precision = decimals;
+    // More decimals could only add zeros, and the stream would need room for all of them at once.
+    precision = decimals > kMaxPrecision ? kMaxPrecision : decimals;
     return *this;
 }

@@ -31,6 +31,7 @@ public:
 
     /// Appends the operand's text; returns this String.
     String& operator+=(const String& other);
+    /// Appends one narrow character (its byte value).
     String& operator+=(char character);
     /// Appends the decimal form ("%d").
     String& operator+=(int number);
@@ -38,18 +39,28 @@ public:
     String& operator+=(unsigned int number);
     /// Appends the number: fixed with `precision` decimals when set, else the default "%g"-like form.
     String& operator+=(double number);
+    /// Appends narrow text, each byte one character.
     String& operator+=(const char* text);
+    /// Appends wide text.
     String& operator+=(const wchar_t* text);
+    /// Appends one wide character.
     String& operator+=(wchar_t character);
 
     /// A copy of this String (with its precision) with the operand appended; this String is unchanged.
     String operator+(const String& other) const;
+    /// This text followed by the narrow character.
     String operator+(char character) const;
+    /// This text followed by the number in decimal.
     String operator+(int number) const;
+    /// This text followed by the number in unsigned decimal.
     String operator+(unsigned int number) const;
+    /// This text followed by the number as text.
     String operator+(double number) const;
+    /// This text followed by the narrow text.
     String operator+(const char* text) const;
+    /// This text followed by the wide text.
     String operator+(const wchar_t* text) const;
+    /// This text followed by the wide character.
     String operator+(wchar_t character) const;
 
     /// Number of characters, without the terminator.
@@ -83,7 +94,11 @@ public:
     int ToInteger() const;
     /// The leading floating-point number (C locale, as wcstod); 0.0 when there is none.
     double ToDouble() const;
-    /// Sets the number of decimals for appended doubles (-1: default format); returns this String.
+    /// The most decimals an appended double gets: 1074, the length of the longest exact decimal
+    /// fraction of a double (the smallest subnormal's), so every double still formats exactly.
+    static constexpr int kMaxPrecision = 1074;
+    /// Sets the number of decimals for appended doubles (-1: default format; other negative values
+    /// give six); values above kMaxPrecision are stored as kMaxPrecision. Returns this String.
     String& SetPrecision(int decimals);
 
 private:

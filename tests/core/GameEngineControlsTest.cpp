@@ -19,6 +19,14 @@ public:
     int moves = 0;
     void MouseButtonEvent(bool, bool, int, int, WPARAM) override { ++buttonEvents; }
     void MouseMoveEvent(int, int, WPARAM) override { ++moves; }
+    struct Wheel {
+        int x, y, distance;
+        WPARAM flags;
+    };
+    std::vector<Wheel> wheels;
+    void MouseWheelEvent(int x, int y, int distance, WPARAM flags) override {
+        wheels.push_back({x, y, distance, flags});
+    }
 };
 
 class Counter : public Callable {
@@ -92,6 +100,33 @@ TEST_F(GameEngineControlsTest, MouseOverAShownControlGoesToItInsteadOfTheGame) {
     Send(WM_MOUSEMOVE, 0, MAKELPARAM(150, 80));
     EXPECT_EQ(game->moves, 1);
     EXPECT_EQ(engine->GetMouseX(), 150);
+}
+
+TEST_F(GameEngineControlsTest, TheWheelReachesTheGameExceptOverAShownControl) {
+    TextBox box(String("text"));
+    box.SetBounds(10, 10, 100, 30);
+    Button button(String("OK"));
+    button.SetBounds(10, 60, 80, 30);
+    const WPARAM up = (static_cast<WPARAM>(WHEEL_DELTA) << 16) | MK_SHIFT;
+    const WPARAM down = static_cast<WPARAM>(static_cast<WORD>(-2 * WHEEL_DELTA)) << 16;
+    Send(WM_MOUSEWHEEL, up, MAKELPARAM(20, 20));
+    box.Show();
+    button.Show();
+    Send(WM_MOUSEWHEEL, up, MAKELPARAM(20, 20));   // over the text box
+    Send(WM_MOUSEWHEEL, down, MAKELPARAM(20, 70)); // over the button
+    EXPECT_EQ(box.GetText().ToWideText(), std::wstring(L"text"));
+    Send(WM_MOUSEWHEEL, down, MAKELPARAM(150, 80));
+    ASSERT_EQ(game->wheels.size(), 2u);
+    EXPECT_EQ(game->wheels[0].x, 20);
+    EXPECT_EQ(game->wheels[0].y, 20);
+    EXPECT_EQ(game->wheels[0].distance, 120);
+    EXPECT_EQ(game->wheels[0].flags, MK_SHIFT);
+    EXPECT_EQ(game->wheels[1].x, 150);
+    EXPECT_EQ(game->wheels[1].y, 80);
+    EXPECT_EQ(game->wheels[1].distance, -240);
+    EXPECT_EQ(game->wheels[1].flags, 0u);
+    EXPECT_EQ(game->moves, 0);
+    EXPECT_EQ(game->buttonEvents, 0);
 }
 
 TEST_F(GameEngineControlsTest, KeysAndCharactersReachTheFocusedControl) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <string>
 
 #include "engine/geometry/HitRegion.h"
@@ -19,7 +21,8 @@ int Red(std::uint32_t pixel) { return (pixel >> 16) & 0xFF; }
 
 // A 64 x 32 PNG: a red 16 x 16 square at the top left, black elsewhere with a blue right column.
 std::string MakePicture() {
-    const std::string path = ::testing::TempDir() + "drawing-test-picture.png";
+    // One file per process: CTest runs each test case as a process of its own, side by side.
+    const std::string path = ::testing::TempDir() + "drawing-test-picture-" + std::to_string(::getpid()) + ".png";
     auto canvas = platform::Canvas::Create(64, 32);
     canvas->BeginDraw();
     canvas->FillRectangle(0, 0, 16, 16, platform::SolidBrush({1, 0, 0, 1}));

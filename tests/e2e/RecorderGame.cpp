@@ -1,17 +1,20 @@
 // A game for the end-to-end tests: it runs on the real engine, window and loop and reports on standard
 // output what the engine did, one line per event.
 //   zumvo_e2e_recorder [--frame-loop] [--size WxH] [--fullscreen] [--console] [--many-keys]
-//                      [--message] [--title T]
+//                      [--message] [--title T] [--textbox]
 // Watches Left, Escape, F and L (or, with --many-keys, keys of every kind); F asks for full screen and L for the window
-// again (from the next frame, as both are main-thread operations).
+// again (from the next frame, as both are main-thread operations). --textbox shows a text box at 0, 0,
+// 100 x 30.
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include <unistd.h>
 
 #include "engine/core/GameEngine.h"
+#include "engine/events/TextBox.h"
 
 namespace {
 
@@ -21,6 +24,7 @@ struct Options {
     bool console = false;
     bool manyKeys = false;
     bool message = false;
+    bool textBox = false;
     int width = 300;
     int height = 200;
     std::string title = "Recorder";
@@ -73,6 +77,11 @@ public:
         Report("begin " + Position() + " at " + std::to_string(MonotonicMicroseconds()));
         if (options.fullScreenAtBegin) EnterFullScreen();
         if (options.console) OpenConsole();
+        if (options.textBox) {
+            textBox = std::make_unique<TextBox>(String("wheel"));
+            textBox->SetBounds(0, 0, 100, 30);
+            textBox->Show();
+        }
         if (options.message) {
             Report("message");
             GameEngine::Instance()->ShowMessage(String("A box on the screen"));
@@ -86,6 +95,10 @@ public:
         // Without the frame loop nothing runs on the main thread by itself: a repaint brings it round.
         GameEngine::Instance()->RequestRepaint();
     }
+    void MouseWheelEvent(int x, int y, int distance, WPARAM flags) override {
+        Report("wheel " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(distance) + " " +
+               std::to_string(flags));
+    }
     void GameUpdate(double) override {
         ++updates;
         ActOnRequests();
@@ -95,6 +108,7 @@ public:
         if (!options.frameLoop) ActOnRequests();
     }
     void GameFinish() override {
+        textBox.reset();
         Report("updates " + std::to_string(updates));
         Report("paints " + std::to_string(paints));
         Report("finish at " + std::to_string(MonotonicMicroseconds()));
@@ -121,6 +135,7 @@ private:
     }
 
     Options options;
+    std::unique_ptr<TextBox> textBox;
     std::atomic<bool> wantFullScreen{false};
     std::atomic<bool> wantWindow{false};
     int updates = 0;
@@ -136,6 +151,7 @@ Options Parse(int argc, char** argv) {
         if (argument == "--console") options.console = true;
         if (argument == "--many-keys") options.manyKeys = true;
         if (argument == "--message") options.message = true;
+        if (argument == "--textbox") options.textBox = true;
         if (argument == "--size" && i + 1 < argc) std::sscanf(argv[++i], "%dx%d", &options.width, &options.height);
         if (argument == "--title" && i + 1 < argc) options.title = argv[++i];
     }

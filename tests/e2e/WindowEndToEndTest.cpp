@@ -297,6 +297,26 @@ TEST_F(EndToEnd, KeysOfEveryKindArriveUnderTheirVirtualKeyCodes) {
 }
 
 // A real message box: shown over the window, captioned with the title, modal until dismissed.
+TEST_F(EndToEnd, WheelButtonsFourAndFiveArriveAsNotchesExceptOverATextBox) {
+    StartRecorder(800, 600, true, {"--textbox"});
+    if (!window) return;
+    const auto turn = [&](int x, int y, const char* button) {
+        return session->Tool(
+            {"xdotool", "mousemove", std::to_string(window->x + x), std::to_string(window->y + y), "click", button});
+    };
+    ASSERT_TRUE(turn(150, 100, "4"));
+    EXPECT_TRUE(recorder->WaitForLine("wheel 150 100 120 0", 2s)) << recorder->Output();
+    ASSERT_TRUE(turn(40, 15, "5")); // over the text box: nobody's
+    ASSERT_TRUE(turn(200, 120, "5"));
+    EXPECT_TRUE(recorder->WaitForLine("wheel 200 120 -120 0", 2s)) << recorder->Output();
+    recorder->Signal(SIGTERM);
+    EXPECT_EQ(recorder->Wait(kExitLimit), 0) << recorder->Output();
+    const std::string& output = recorder->Output();
+    EXPECT_EQ(output.find("wheel 40 "), std::string::npos) << output;
+    // A click of a wheel button is one notch, not a press and a release.
+    EXPECT_EQ(output.find("wheel 150"), output.rfind("wheel 150")) << output;
+}
+
 TEST_F(EndToEnd, AMessageBoxIsARealWindowThatHoldsTheCallerUntilItIsClosed) {
     Start(800, 600, true);
     if (!session) return;

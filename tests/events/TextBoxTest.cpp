@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <climits>
 #include <memory>
 
 #include "engine/core/GameEngine.h"
@@ -76,6 +77,37 @@ TEST_F(TextBoxTest, TypedTextReadsBack) {
     EXPECT_EQ(Text(*box), L"new");
     platform::RouteText("!");
     EXPECT_EQ(Text(*box), L"!new") << "SetText puts the caret at the start";
+}
+
+TEST_F(TextBoxTest, TheBoxHoldsThirtyThousandCharacters) {
+    Counter counter;
+    const auto box = FocusedBox(counter);
+    std::wstring big;
+    for (int i = 0; i < 100000; ++i) big += static_cast<wchar_t>(L'a' + i % 26);
+    box->SetText(String(big.c_str()));
+    EXPECT_EQ(Text(*box), big.substr(0, 30000)) << "SetText keeps the first 30,000";
+    KeyDown(VK_END);
+    platform::RouteText("xyz");
+    EXPECT_EQ(Text(*box).size(), 30000u) << "typing beyond does nothing";
+    box->SetText(String("ab"));
+    KeyDown(VK_END);
+    platform::SetClipboardText(big);
+    platform::SetKeyDown(VK_CONTROL, true);
+    KeyDown('V');
+    platform::SetKeyDown(VK_CONTROL, false);
+    EXPECT_EQ(Text(*box), L"ab" + big.substr(0, 29998)) << "a paste is cut to fit";
+}
+
+TEST_F(TextBoxTest, AnyFontSizeIsSafe) {
+    Counter counter;
+    const auto box = FocusedBox(counter);
+    box->SetText(String("Size"));
+    for (const int size : {INT_MIN, -2000000, -1, 0, 1, 2000000, INT_MAX}) {
+        box->SetFont(String("Sans"), true, true, true, size);
+        platform::RouteText("s"); // measures the text in the new font
+        KeyDown(VK_BACK);
+        EXPECT_EQ(Text(*box), L"Size") << size;
+    }
 }
 
 TEST_F(TextBoxTest, EnterNotifiesPerKeyDownAndInsertsNothing) {

@@ -86,7 +86,7 @@ TEST(HitOutlineRaycast, CurvesAreHitOnTheTrueQuadratic) {
     EXPECT_NEAR(hits[0].normal.x, x / 10, 5e-3); // inwards
 }
 
-TEST(HitOutlineRaycast, CurveOnOneSideOfTheRayIsNeverHit) {
+TEST(HitOutlineRaycast, CurveIsHitOnlyWhereItReachesTheRaysLine) {
     auto path = platform::CreatePathGeometry();
     auto sink = path->Open();
     sink->BeginFigure({0, 0}, platform::FigureBegin::Filled);
@@ -97,8 +97,11 @@ TEST(HitOutlineRaycast, CurveOnOneSideOfTheRayIsNeverHit) {
     ASSERT_FALSE(outline.GetCurves().empty());
     HIT hits[10];
     EXPECT_EQ(outline.Raycast({-5, -1}, {20, 0}, 1.0, hits, 10, 0), 0); // all control points below
-    EXPECT_EQ(outline.Raycast({-5, 0}, {20, 0}, 1.0, hits, 10, 0), 0);  // ends exactly on the ray's line
     EXPECT_EQ(outline.Raycast({-5, 2}, {20, 0}, 1.0, hits, 10, 0), 2);
+    // Both ends lie on the ray's line: the ray meets the curve there, and only there.
+    ASSERT_EQ(outline.Raycast({-5, 0}, {20, 0}, 1.0, hits, 10, 0), 2);
+    EXPECT_EQ(hits[0].point, DOUBLE2(0, 0));
+    EXPECT_EQ(hits[1].point, DOUBLE2(10, 0));
 }
 
 TEST(HitOutlineRaycast, CollectsAtMostAHundredCrossings) {

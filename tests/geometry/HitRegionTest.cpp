@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <limits>
 #include <memory>
 #include <thread>
 
@@ -243,6 +245,66 @@ TEST(HitRegionCombine, ResultHasNoOutlineUntilSimplify) {
     EXPECT_EQ(CountText(capture, kNoOutline), 1);
     both->Simplify(2, 5.0);
     EXPECT_EQ(both->Raycast({-5, 5}, {40, 0}, hits, 10, 0), 4);
+}
+
+// Coordinates that are not numbers, infinite, or immense make an empty shape, never NaN results.
+TEST(HitRegionHostileCoordinates, CreationGivesAnEmptyShape) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* name;
+        std::function<bool(HitRegion&)> create;
+    };
+    const DOUBLE2 nanPolygon[] = {{0, 0}, {10, nan}, {0, 10}};
+    const DOUBLE2 farPolygon[] = {{0, 0}, {1e13, 0}, {0, 10}};
+    const Case cases[] = {
+        {"rect NaN", [&](HitRegion& r) { return r.CreateRect(0, 0, nan, 10); }},
+        {"rect inf", [&](HitRegion& r) { return r.CreateRect(-inf, 0, 10, 10); }},
+        {"rect 1e308", [&](HitRegion& r) { return r.CreateRect(0, 0, 1e308, 1e308); }},
+        {"rect 1e13", [&](HitRegion& r) { return r.CreateRect(0, 0, 10, 1e13); }},
+        {"ellipse NaN centre", [&](HitRegion& r) { return r.CreateEllipse(nan, 0, 10, 10); }},
+        {"ellipse inf radius", [&](HitRegion& r) { return r.CreateEllipse(0, 0, inf, 10); }},
+        {"ellipse 1e308", [&](HitRegion& r) { return r.CreateEllipse(1e308, 1e308, 1e308, 1e308); }},
+        {"ellipse 3e38", [&](HitRegion& r) { return r.CreateEllipse(3e38, 0, 3e38, 10); }},
+        {"polygon NaN", [&](HitRegion& r) { return r.CreatePolygon(nanPolygon, 3, true); }},
+        {"polygon 1e13", [&](HitRegion& r) { return r.CreatePolygon(farPolygon, 3, true); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::MessageCapture capture;
+        HitRegion region;
+        region.CreateRect(0, 0, 10, 10); // the hostile shape replaces a good one
+        EXPECT_TRUE(c.create(region));
+        ExpectRect(region.GetBounds(), 0, 0, 0, 0, 0.0);
+        EXPECT_FALSE(region.HitTest(0, 0));
+        EXPECT_FALSE(region.HitTest(5, 5));
+        HIT hits[4];
+        EXPECT_EQ(region.Raycast({-5, 5}, {20, 0}, hits, 4, 0), 0);
+        ExpectRect(region.CollisionTest(RECT2{-1, -1, 20, 20}), 0, 0, 0, 0, 0.0);
+        EXPECT_EQ(capture.Count(), 0u);
+    }
+}
+
+TEST(HitRegionHostileCoordinates, LargeButFiniteShapesStay) {
+    HitRegion region;
+    region.CreateRect(-1e11, -1e11, 1e11, 1e11);
+    ExpectRect(region.GetBounds(), -1e11, -1e11, 1e11, 1e11, 1e5); // single-precision corners
+    EXPECT_TRUE(region.HitTest(0, 0));
+}
+
+TEST(HitRegionHostileCoordinates, NonFiniteTransformPlacesTheShapeNowhere) {
+    auto region = Rect(0, 0, 10, 10);
+    const double inf = std::numeric_limits<double>::infinity();
+    for (const MATRIX3X2& m : {MATRIX3X2::CreateScalingMatrix(inf), MATRIX3X2::CreateTranslationMatrix(inf, 0),
+                               MATRIX3X2::CreateScalingMatrix(std::numeric_limits<double>::quiet_NaN())}) {
+        region->SetTransform(m);
+        const RECT2 b = region->GetBounds();
+        EXPECT_FALSE(std::isnan(b.left) || std::isnan(b.top) || std::isnan(b.right) || std::isnan(b.bottom));
+        ExpectRect(b, 0, 0, 0, 0, 0.0);
+        HIT hits[4];
+        const int n = region->Raycast({-5, 5}, {20, 0}, hits, 4, 0);
+        for (int i = 0; i < n; ++i) EXPECT_FALSE(std::isnan(hits[i].point.x) || std::isnan(hits[i].lambda));
+    }
 }
 
 TEST(HitRegionThreads, ConstTestsMayRunOnTwoThreadsAtOnce) {

@@ -248,6 +248,49 @@ protected:
     }
 };
 
+TEST_F(SVGFile, OutOfRangeCoordinatesFailTheLoad) {
+    struct Case {
+        const char* name;
+        std::string content;
+    };
+    const Case cases[] = {
+        {"number 1e999", "<path d=\"M 0 0 L 1e999 0 L 0 10 Z\"/>"},
+        {"number -1e308", "<path d=\"M 0 0 L 10 0 L 0 -1e308 Z\"/>"},
+        {"relative steps past the limit", "<path d=\"M 9e11 0 l 9e11 0 l 0 10 z\"/>"},
+        {"scale(1e999)", "<g transform=\"scale(1e999)\"><path d=\"M 0 0 L 10 0 L 0 10 Z\"/></g>"},
+        {"scale(1e12)", "<g transform=\"scale(1e12)\"><path d=\"M 0 0 L 10 0 L 0 10 Z\"/></g>"},
+        {"translate(1e999)", "<g transform=\"translate(1e999,0)\"><path d=\"M 0 0 L 10 0 L 0 10 Z\"/></g>"},
+        {"matrix with 1e999", "<g transform=\"matrix(1,0,0,1e999,0,0)\"><path d=\"M 0 0 L 10 0 L 0 10 Z\"/></g>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const String file = Write("zumvo_far.svg", "<svg>" + c.content + "</svg>\n");
+        testing_support::MessageCapture capture;
+        HitRegion region;
+        EXPECT_FALSE(region.Create(file));
+        ASSERT_EQ(capture.Count(), 1u);
+        EXPECT_EQ(capture.Messages()[0].text, std::wstring(L"Coordinates out of range in file ") + file.ToWideText());
+    }
+}
+
+TEST_F(SVGFile, LargeButFiniteCoordinatesLoad) {
+    const String file = Write("zumvo_large.svg", "<svg><path d=\"M 0 0 L 1e11 0 L 0 1e11 Z\"/></svg>\n");
+    testing_support::MessageCapture capture;
+    HitRegion region;
+    ASSERT_TRUE(region.Create(file));
+    EXPECT_EQ(capture.Count(), 0u);
+    EXPECT_NEAR(region.GetBounds().right, 1e11, 1e5);
+    // An arc of infinite radius is the straight line between its ends: no point leaves the plane.
+    const String arc = Write("zumvo_flat_arc.svg", "<svg><path d=\"M 0 0 A 1e999 1e999 0 0 1 10 0 L 0 10 Z\"/></svg>");
+    ASSERT_TRUE(region.Create(arc));
+    EXPECT_EQ(capture.Count(), 0u);
+    const RECT2 b = region.GetBounds();
+    EXPECT_NEAR(b.left, 0, 1e-6);
+    EXPECT_NEAR(b.top, 0, 1e-6);
+    EXPECT_NEAR(b.right, 10, 1e-6);
+    EXPECT_NEAR(b.bottom, 10, 1e-6);
+}
+
 TEST_F(SVGFile, LoadsThePathUnderTheTransform) {
     const String file = Write("zumvo_translated.svg",
                               "<svg>\r\n<g transform=\"translate(10,20)\">\r\n<path d=\"M 0 0 L 10 0\r\nL 10 10 Z\"/>"

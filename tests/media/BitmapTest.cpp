@@ -12,6 +12,7 @@
 #include "tests/support/EngineAccess.h"
 #include "tests/support/MessageCapture.h"
 #include "tests/support/TestImages.h"
+#include "tests/support/TestPng.h"
 
 namespace {
 
@@ -20,6 +21,7 @@ constexpr int kQuadResource = 10;       // data/quad.png
 constexpr int kTwoFramesResource = 11;  // data/two-frames.gif
 constexpr int kNotAnImageResource = 12; // text
 constexpr int kEmptyResource = 13;      // no bytes
+constexpr int kHugeClaimResource = 14;  // data/claims-40000.png: 66 bytes claiming 40000 x 40000
 constexpr int kIconOnlyResource = 20;   // quad.png, but of type ICON
 constexpr int kLargeIconResource = 30;  // game/resources/ZumvoIcon.png
 constexpr int kSmallIconResource = 31;  // game/resources/ZumvoIconSmall.png
@@ -131,6 +133,30 @@ TEST_F(BitmapTest, UndecodableFileTakesTheSamePath) {
     const std::filesystem::path text = folder.Path() / "text.png";
     std::ofstream(text) << "not a picture";
     EXPECT_EXIT(Bitmap(String(text.c_str())), testing::ExitedWithCode(255), "IMAGE LOADING ERROR File .*text\\.png");
+}
+
+constexpr const char* kRefusedLine =
+    "Image of 40000 x 40000 pixels refused: the most is 16384 on a side and 67108864 pixels in all";
+
+TEST_F(BitmapTest, OversizedFileTakesTheSamePathWithItsSize) {
+    const std::filesystem::path path = folder.Path() / "huge.png";
+    const auto bytes = testing_support::ClaimingPng(40000, 40000);
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    EXPECT_EXIT(Bitmap(String(path.c_str())), testing::ExitedWithCode(255),
+                std::string(kRefusedLine) + "\n(.|\n)*IMAGE LOADING ERROR File .*huge\\.png");
+}
+
+TEST_F(BitmapTest, OversizedResourceTakesTheResourcePathWithItsSize) {
+    testing_support::MessageCapture capture;
+    testing::internal::CaptureStderr();
+    const Bitmap bitmap(kHugeClaimResource);
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_NE(errors.find(kRefusedLine), std::string::npos) << errors;
+    EXPECT_FALSE(bitmap.IsLoaded());
+    const auto messages = capture.Messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, L"RESOURCE IMAGE LOADING ERROR File. ID: " + std::to_wstring(kHugeClaimResource));
 }
 
 TEST_F(BitmapTest, WithoutARenderTargetNothingLoads) {

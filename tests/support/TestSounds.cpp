@@ -62,15 +62,17 @@ std::string Quoted(const std::filesystem::path& path) { return "'" + path.string
 
 bool Run(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
 
-bool WriteWav(int milliseconds, const std::filesystem::path& path) {
+// sox picks the format (WAV, Ogg Vorbis, FLAC) from the file's ending.
+bool WriteWithSox(int milliseconds, const std::filesystem::path& path) {
     const std::string seconds = std::to_string(milliseconds / 1000.0);
     return Run("sox -n -r 44100 -c 2 -b 16 " + Quoted(path) + " synth " + seconds + " sine 440 gain -6");
 }
 
-bool WriteMp3(int milliseconds, const std::filesystem::path& path) {
+/// Encodes a WAV made first with `encoder`, which is given the WAV's path and the target's path.
+bool WriteEncoded(int milliseconds, const std::filesystem::path& path, const std::string& encoder) {
     std::filesystem::path wav = path;
     wav += ".source.wav";
-    const bool made = WriteWav(milliseconds, wav) && Run("lame --quiet -b 128 " + Quoted(wav) + " " + Quoted(path));
+    const bool made = WriteWithSox(milliseconds, wav) && Run(encoder + " " + Quoted(wav) + " " + Quoted(path));
     std::error_code ignored;
     std::filesystem::remove(wav, ignored);
     return made;
@@ -81,9 +83,13 @@ bool WriteMp3(int milliseconds, const std::filesystem::path& path) {
 bool MakeTestSound(SoundKind kind, int milliseconds, const std::filesystem::path& path) {
     switch (kind) {
     case SoundKind::Wav:
-        return WriteWav(milliseconds, path);
+    case SoundKind::Ogg:
+    case SoundKind::Flac:
+        return WriteWithSox(milliseconds, path);
     case SoundKind::Mp3:
-        return WriteMp3(milliseconds, path);
+        return WriteEncoded(milliseconds, path, "lame --quiet -b 128");
+    case SoundKind::Opus:
+        return WriteEncoded(milliseconds, path, "opusenc --quiet");
     case SoundKind::Midi:
         return WriteMidi(milliseconds, path);
     }

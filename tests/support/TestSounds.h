@@ -1,14 +1,15 @@
 #pragma once
-// Sounds made at test time: WAV with sox, MP3 with lame, MIDI written directly.
+// Sounds made at test time: WAV, Ogg Vorbis and FLAC with sox, MP3 with lame, Opus with opusenc, MIDI
+// written directly.
 
 #include <filesystem>
 
 namespace testing_support {
 
-enum class SoundKind { Wav, Mp3, Midi };
+enum class SoundKind { Wav, Mp3, Midi, Ogg, Flac, Opus };
 
-/// Writes a sound of about `milliseconds` to `path` (a 440 Hz sine for WAV and MP3, one held piano
-/// note for MIDI). Returns false when the file could not be made (sox or lame missing).
+/// Writes a sound of about `milliseconds` to `path` (a 440 Hz sine, or one held piano note for MIDI).
+/// Returns false when the file could not be made (sox, lame or opusenc missing).
 bool MakeTestSound(SoundKind kind, int milliseconds, const std::filesystem::path& path);
 
 /// A fresh folder for one test program's files, below the system's temporary folder.

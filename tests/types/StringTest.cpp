@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cwchar>
 #include <limits>
 #include <locale>
@@ -136,6 +137,47 @@ TEST(String, PrecisionTravelsAlongAChain) {
     String right("");
     right.SetPrecision(3);
     EXPECT_EQ(Text(String("") + right + 1.5), L"1.5");
+}
+
+// The exact fixed form with `decimals` digits, as the C library prints it.
+std::wstring Printed(double value, int decimals) {
+    std::string narrow(static_cast<std::size_t>(std::snprintf(nullptr, 0, "%.*f", decimals, value)), '\0');
+    std::snprintf(narrow.data(), narrow.size() + 1, "%.*f", decimals, value);
+    return std::wstring(narrow.begin(), narrow.end());
+}
+
+TEST(String, HugePrecisionsAreClampedAndEveryDoubleStillFormats) {
+    const double values[] = {1.5,
+                             -0.0,
+                             std::numeric_limits<double>::max(),
+                             -std::numeric_limits<double>::max(),
+                             std::numeric_limits<double>::min(),
+                             std::numeric_limits<double>::denorm_min(),
+                             std::numeric_limits<double>::quiet_NaN(),
+                             -std::numeric_limits<double>::infinity()};
+    for (const int precision : {String::kMaxPrecision, String::kMaxPrecision + 1, 2000000, INT_MAX}) {
+        for (const double value : values) {
+            String s("");
+            s.SetPrecision(precision);
+            s += value;
+            EXPECT_EQ(Text(s), Printed(value, String::kMaxPrecision)) << "precision " << precision;
+        }
+    }
+    // The limit is no smaller than it must be: the smallest subnormal needs every one of its digits.
+    String tiny("");
+    tiny.SetPrecision(INT_MAX);
+    const std::wstring digits = Text(tiny + std::numeric_limits<double>::denorm_min());
+    ASSERT_EQ(digits.size(), 2u + String::kMaxPrecision);
+    EXPECT_NE(digits.back(), L'0');
+    EXPECT_EQ(Text(tiny + 2.0).size(), 2u + String::kMaxPrecision);
+}
+
+TEST(String, NegativePrecisionsOtherThanMinusOneGiveSixDecimals) {
+    for (const int precision : {-2, -1000, INT_MIN}) {
+        String s("");
+        s.SetPrecision(precision);
+        EXPECT_EQ(Text(s + 1.5), L"1.500000") << "precision " << precision;
+    }
 }
 
 TEST(String, CopyKeepsPrecisionAssignmentDoesNot) {

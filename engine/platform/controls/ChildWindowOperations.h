@@ -12,6 +12,7 @@ namespace platform {
 
 /// Deletes a control font after taking it out of every control that still selects it.
 struct ControlFontDeleter {
+    /// Deselects and deletes the font.
     void operator()(ControlFont* font) const;
 };
 using ControlFontPtr = std::unique_ptr<ControlFont, ControlFontDeleter>;

@@ -68,6 +68,8 @@ bool RouteMouse(UINT message, WPARAM wParam, LPARAM lParam) {
     return true;
 }
 
+bool IsOverControl(POINT point) { return ControlAt(point) != nullptr; }
+
 bool RouteKey(UINT message, WPARAM wParam, LPARAM lParam) {
     ChildWindow* const window = FocusedControl();
     if (window == nullptr) return false;

@@ -20,6 +20,10 @@ constexpr int kDoubleClickDistance = 4;
 /// for GetCursorPos in every case.
 bool RouteMouse(UINT message, WPARAM wParam, LPARAM lParam);
 
+/// Whether a shown control lies under the point (client coordinates). The wheel over a control is
+/// neither the control's (no control scrolls) nor the game's.
+bool IsOverControl(POINT point);
+
 /// Offers a key message (WM_KEYDOWN, repeated while the key is held, or WM_KEYUP, with the virtual-key
 /// code in wParam; or WM_CHAR with a typed character) to the focused control. After a key-down of Tab
 /// or Enter the same control also receives its character (9 or 13), as typed characters follow their

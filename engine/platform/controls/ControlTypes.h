@@ -31,31 +31,31 @@ constexpr int kControlBorder = 1;
 /// A font as a control asks for it: the face, the height in pixels (0 for the default, negative
 /// values count by their size), the weight (FW_BOLD or more draws bold) and two styles.
 struct LogicalFont {
-    std::wstring faceName;
-    int height = 0;
-    int weight = FW_DONTCARE;
-    bool italic = false;
-    bool underline = false;
+    std::wstring faceName;    ///< The family name.
+    int height = 0;           ///< Pixels; see above.
+    int weight = FW_DONTCARE; ///< FW_BOLD or more is bold.
+    bool italic = false;      ///< Slanted.
+    bool underline = false;   ///< Underlined.
 };
 
 /// A made font: what CreateFontIndirect gives. Owned by whoever made it.
 struct ControlFont {
-    LogicalFont description;
+    LogicalFont description; ///< What was asked for.
 };
 using HFONT = const ControlFont*;
 
 /// A solid brush; the colour message answers with one to give an edit control its background.
 struct ControlBrush {
-    COLORREF color = 0;
+    COLORREF color = 0; ///< The fill colour.
 };
 using HBRUSH = const ControlBrush*;
 
 /// What a control paints with: set by the colour message's answer, kept by the control between paints
 /// (the font stays selected until it is replaced).
 struct DeviceContext {
-    COLORREF backgroundColor = RGB(255, 255, 255);
-    COLORREF textColor = RGB(0, 0, 0);
-    HFONT font = nullptr;
+    COLORREF backgroundColor = RGB(255, 255, 255); ///< Behind the text.
+    COLORREF textColor = RGB(0, 0, 0);             ///< The text.
+    HFONT font = nullptr;                          ///< The selected font; null for the default.
 };
 using HDC = DeviceContext*;
 

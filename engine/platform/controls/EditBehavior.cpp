@@ -1,6 +1,7 @@
 #include "engine/platform/controls/EditBehavior.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <cwctype>
 
@@ -32,6 +33,7 @@ EditBehavior::EditBehavior(std::wstring initial, const TextMeasure& measure) : m
 
 void EditBehavior::SetText(std::wstring newText) {
     text = std::move(newText);
+    if (text.size() > static_cast<std::size_t>(kMaxLength)) text.resize(kMaxLength);
     caret = anchor = 0;
     scroll = 0;
     dragging = false;
@@ -49,8 +51,7 @@ void EditBehavior::SetViewWidth(int pixels) {
 void EditBehavior::Remeasure() { TextChanged(); }
 
 int EditBehavior::CaretX(int position) const {
-    const int index = std::clamp(position, 0, static_cast<int>(offsets.size()) - 1);
-    return offsets[static_cast<std::size_t>(index)] - scroll;
+    return measure.CaretX(text, std::clamp(position, 0, static_cast<int>(text.size()))) - scroll;
 }
 
 bool EditBehavior::KeyDown(int virtualKey, bool shift, bool control) {
@@ -177,8 +178,12 @@ void EditBehavior::MoveCaret(int position, bool extend) {
 
 void EditBehavior::ReplaceSelection(const std::wstring& insert) {
     const int start = GetSelectionStart();
-    text.replace(static_cast<std::size_t>(start), static_cast<std::size_t>(GetSelectionEnd() - start), insert);
-    caret = anchor = start + static_cast<int>(insert.size());
+    const int selected = GetSelectionEnd() - start;
+    const int room = std::max(kMaxLength - (static_cast<int>(text.size()) - selected), 0);
+    const std::size_t kept = std::min(insert.size(), static_cast<std::size_t>(room));
+    if (kept == 0 && selected == 0) return; // nothing fits and nothing goes
+    text.replace(static_cast<std::size_t>(start), static_cast<std::size_t>(selected), insert, 0, kept);
+    caret = anchor = start + static_cast<int>(kept);
     TextChanged();
 }
 
@@ -187,13 +192,9 @@ void EditBehavior::DeleteSelection() {
 }
 
 int EditBehavior::PositionAt(int x) const {
-    const int target = x + scroll;
-    int best = 0;
-    for (int i = 1; i < static_cast<int>(offsets.size()); ++i) {
-        const int distance = std::abs(offsets[static_cast<std::size_t>(i)] - target);
-        if (distance < std::abs(offsets[static_cast<std::size_t>(best)] - target)) best = i;
-    }
-    return best;
+    const long long target = static_cast<long long>(x) + scroll;
+    const int clamped = static_cast<int>(std::clamp<long long>(target, INT_MIN, INT_MAX));
+    return std::clamp(measure.PositionAt(text, clamped), 0, static_cast<int>(text.size()));
 }
 
 int EditBehavior::WordStart(int from) const {
@@ -218,16 +219,11 @@ int EditBehavior::WordEnd(int from) const {
     return at;
 }
 
-void EditBehavior::TextChanged() {
-    offsets = measure.CaretOffsets(text);
-    // A measure that gives fewer offsets than positions must not make the caret read past the end.
-    offsets.resize(text.size() + 1, offsets.empty() ? 0 : offsets.back());
-    KeepCaretVisible();
-}
+void EditBehavior::TextChanged() { KeepCaretVisible(); }
 
 void EditBehavior::KeepCaretVisible() {
-    const int caretX = offsets[static_cast<std::size_t>(caret)];
-    const int textWidth = offsets.back();
+    const int caretX = measure.CaretX(text, caret);
+    const int textWidth = measure.Width(text);
     // The caret is one pixel wide, so the last visible caret x is viewWidth - 1.
     const int lastX = std::max(viewWidth - 1, 0);
     if (caretX - scroll < 0) scroll = caretX;

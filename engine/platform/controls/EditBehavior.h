@@ -2,7 +2,6 @@
 // What a single-line edit control does with keys, typed text and the mouse, apart from how it looks.
 
 #include <string>
-#include <vector>
 
 namespace platform {
 
@@ -11,13 +10,20 @@ class TextMeasure;
 /// The text, the caret and the selection (from the anchor to the caret), and the horizontal scroll
 /// that keeps the caret inside the view. Positions count characters, 0 to the text's length; x values
 /// are pixels in the view (0 at its left edge). Main thread.
+/// The text holds at most kMaxLength characters: typing at the limit does nothing, a paste is cut to
+/// fit, and SetText keeps the first kMaxLength. Each change asks the measure only for the caret's x
+/// and the text's width, so an edit costs no more than the measure's answers to those.
 class EditBehavior {
 public:
+    /// The most characters the text holds.
+    static constexpr int kMaxLength = 30000;
+
     /// `measure` must outlive this object.
     EditBehavior(std::wstring text, const TextMeasure& measure);
 
     const std::wstring& GetText() const { return text; }
-    /// Replaces the text; the caret goes to its start with nothing selected.
+    /// Replaces the text (its first kMaxLength characters); the caret goes to its start with nothing
+    /// selected.
     void SetText(std::wstring newText);
 
     int GetCaret() const { return caret; }
@@ -36,7 +42,8 @@ public:
     /// Navigation and editing keys, by virtual-key code, with the modifiers held. Returns true when
     /// the key was one of them.
     bool KeyDown(int virtualKey, bool shift, bool control);
-    /// A typed character: replaces the selection. Control characters other than Tab are ignored.
+    /// A typed character: replaces the selection. Control characters other than Tab are ignored, and
+    /// so is a character that would make the text longer than kMaxLength.
     void Char(wchar_t character);
 
     /// A left press at x: places the caret (extends the selection with Shift) and starts a drag.
@@ -51,7 +58,7 @@ public:
     void SelectAll();
     void Copy() const;
     void Cut();
-    /// Inserts the clipboard's first line in place of the selection.
+    /// Inserts the clipboard's first line in place of the selection, cut to what fits in kMaxLength.
     void Paste();
 
 private:
@@ -66,7 +73,6 @@ private:
 
     std::wstring text;
     const TextMeasure& measure;
-    std::vector<int> offsets; // caret x per position, unscrolled
     int caret = 0;
     int anchor = 0;
     int scroll = 0;

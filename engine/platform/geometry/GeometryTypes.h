@@ -18,38 +18,41 @@ enum class GeometryRelation { Unknown = 0, Disjoint = 1, IsContained = 2, Contai
 // Used when a caller passes a tolerance that is not a positive finite number.
 constexpr float kDefaultFlatteningTolerance = 0.25f;
 
+/// A rectangle of floats by its edges.
 struct RectF {
-    float left;
-    float top;
-    float right;
-    float bottom;
+    float left;   ///< Left edge.
+    float top;    ///< Top edge.
+    float right;  ///< Right edge.
+    float bottom; ///< Bottom edge.
 };
 
+/// An axis-aligned ellipse of floats.
 struct EllipseF {
-    Point2F center;
-    float radiusX;
-    float radiusY;
+    Point2F center; ///< The centre.
+    float radiusX;  ///< Half the width.
+    float radiusY;  ///< Half the height.
 };
 
+/// A cubic Bézier segment from the current point.
 struct BezierSegment {
-    Point2F point1;
-    Point2F point2;
-    Point2F point3;
+    Point2F point1; ///< First control point.
+    Point2F point2; ///< Second control point.
+    Point2F point3; ///< End point.
 };
 
+/// A quadratic Bézier segment from the current point.
 struct QuadraticBezierSegment {
-    Point2F point1;
-    Point2F point2;
+    Point2F point1; ///< Control point.
+    Point2F point2; ///< End point.
 };
 
-// An elliptical arc from the current point to `point`, in the SVG end-point parameterisation:
-// `size` holds the radii, `rotationAngle` the x-axis rotation in degrees.
+/// An elliptical arc from the current point to `point`, in the SVG end-point parameterisation.
 struct ArcSegment {
-    Point2F point;
-    Point2F size;
-    float rotationAngle;
-    SweepDirection sweepDirection;
-    ArcSize arcSize;
+    Point2F point;                 ///< End point.
+    Point2F size;                  ///< The radii, x and y.
+    float rotationAngle;           ///< The x-axis rotation in degrees.
+    SweepDirection sweepDirection; ///< Which way round the arc goes.
+    ArcSize arcSize;               ///< The small or the large of the two arcs.
 };
 
 } // namespace platform

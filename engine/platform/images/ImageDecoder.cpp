@@ -4,9 +4,16 @@
 #include <SDL_image.h>
 
 #include <climits>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <string>
+#include <system_error>
+#include <vector>
 
 #include "engine/platform/Utf8.h"
+#include "engine/platform/images/ImageHeader.h"
 #include "engine/platform/images/ImageScaling.h"
 
 namespace platform {
@@ -100,27 +107,87 @@ std::optional<Image> ToPremultiplied(SurfacePtr surface) {
     return Image(w, h, words, Image::Owner(surface.release(), FreeSurface));
 }
 
-SurfacePtr LoadFromMemory(std::span<const std::byte> bytes) {
+void ReportRefused(long long width, long long height) {
+    std::fprintf(stderr, "Image of %lld x %lld pixels refused: the most is %lld on a side and %lld pixels in all\n",
+                 width, height, ImageHeader::kMaxSide, ImageHeader::kMaxPixels);
+}
+
+// Whether the decoder may be given the data: a recognised header must state a size within the limits
+// (said on standard error when it does not); what no header reader knows goes to the decoder, and
+// its result is held to the same limits afterwards.
+bool MayDecode(std::span<const std::byte> bytes, bool maybeTga) {
+    const ImageHeader header = ImageHeader::Read(bytes, maybeTga);
+    if (header.GetKind() == ImageHeader::Kind::Unrecognised) return true;
+    if (header.GetKind() == ImageHeader::Kind::Unreadable) return false;
+    if (!header.WithinLimits()) ReportRefused(header.GetWidth(), header.GetHeight());
+    return header.WithinLimits();
+}
+
+SurfacePtr WithinLimits(SurfacePtr surface) {
+    if (!surface) return nullptr;
+    const long long w = surface->w, h = surface->h;
+    if (w <= ImageHeader::kMaxSide && h <= ImageHeader::kMaxSide && w * h <= ImageHeader::kMaxPixels) return surface;
+    ReportRefused(w, h);
+    return nullptr;
+}
+
+// `type` is the decoder's format hint (a file's extension), or null to let it guess from the data.
+SurfacePtr LoadFromMemory(std::span<const std::byte> bytes, const char* type) {
     if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT_MAX)) return nullptr;
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!stream) return nullptr;
-    return SurfacePtr(IMG_Load_RW(stream, 1));
+    return SurfacePtr(type != nullptr ? IMG_LoadTyped_RW(stream, 1, type) : IMG_Load_RW(stream, 1));
+}
+
+// The whole of a regular file; nothing for anything else (a device or pipe could never end).
+std::optional<std::vector<std::byte>> ReadFile(const std::string& path) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
+    const auto size = std::filesystem::file_size(path, error);
+    if (error || size > static_cast<std::uintmax_t>(INT_MAX)) return std::nullopt;
+    std::ifstream file(path, std::ios::binary);
+    std::vector<std::byte> bytes(static_cast<std::size_t>(size));
+    if (!file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+// The format hint IMG_Load takes from a name: what follows its last dot.
+std::string Extension(const std::string& path) {
+    const std::size_t dot = path.rfind('.');
+    return dot == std::string::npos ? std::string() : path.substr(dot + 1);
+}
+
+bool IsTga(const std::string& extension) {
+    return extension.size() == 3 && (extension[0] | 0x20) == 't' && (extension[1] | 0x20) == 'g' &&
+           (extension[2] | 0x20) == 'a';
+}
+
+SurfacePtr LoadFile(const std::string& path) {
+    const auto bytes = ReadFile(path);
+    if (!bytes || bytes->empty()) return nullptr;
+    const std::string extension = Extension(path);
+    const bool named = path.rfind('.') != std::string::npos;
+    if (!MayDecode(*bytes, IsTga(extension))) return nullptr;
+    return WithinLimits(LoadFromMemory(*bytes, named ? extension.c_str() : nullptr));
 }
 } // namespace
 
 std::optional<Image> DecodeImageFile(std::wstring_view path, int targetWidth, int targetHeight) {
     if (path.empty() || path.find(L'\0') != std::wstring_view::npos) return std::nullopt;
     if (targetWidth < 0 || targetHeight < 0) return std::nullopt;
-    std::optional<Image> image = ToPremultiplied(SurfacePtr(IMG_Load(ToUtf8(path).c_str())));
+    std::optional<Image> image = ToPremultiplied(LoadFile(ToUtf8(path)));
     if (!image || (targetWidth == 0 && targetHeight == 0)) return image;
     const ImageSize size = ScaledImageSize(image->Width(), image->Height(), targetWidth, targetHeight);
     return ScaleImage(*image, size.width, size.height);
 }
 
 std::optional<Image> DecodeImageMemory(std::span<const std::byte> bytes) {
-    return ToPremultiplied(LoadFromMemory(bytes));
+    if (!MayDecode(bytes, false)) return std::nullopt;
+    return ToPremultiplied(WithinLimits(LoadFromMemory(bytes, nullptr)));
 }
 
-bool DecodeWithLibraryOnly(std::span<const std::byte> bytes) { return LoadFromMemory(bytes) != nullptr; }
+bool DecodeWithLibraryOnly(std::span<const std::byte> bytes) { return LoadFromMemory(bytes, nullptr) != nullptr; }
 
 } // namespace platform

@@ -10,10 +10,10 @@ namespace platform {
 
 /// One embedded file as the generated resource table lists it. The bytes live for the whole process.
 struct EmbeddedResource {
-    int id;
-    const wchar_t* type;
-    const unsigned char* data;
-    std::size_t size;
+    int id;                    ///< The resource number.
+    const wchar_t* type;       ///< The type name, such as L"ICON".
+    const unsigned char* data; ///< The bytes.
+    std::size_t size;          ///< The number of bytes.
 };
 
 /// Finds the resource with this id (its low 16 bits, as an integer resource name) and type (ASCII

@@ -2,8 +2,11 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 #include "engine/platform/KeyTable.h"
 #include "engine/platform/Utf8.h"
+#include "engine/platform/sdl/Gamepads.h"
 #include "engine/platform/sdl/KeyMap.h"
 #include "engine/platform/sdl/Window.h"
 
@@ -43,7 +46,7 @@ WPARAM MouseKeyFlags(std::uint32_t buttons, bool shift, bool control) {
     return flags;
 }
 
-EventPump::EventPump(Window& target) : window(target) {}
+EventPump::EventPump(Window& target, Gamepads* pads) : window(target), gamepads(pads) {}
 
 EventPump::~EventPump() {
     const Uint32 type = PostedMessageEventType();
@@ -118,6 +121,19 @@ void EventPump::Translate(const void* sdlEvent) {
         if (event.button.windowID != window.Id()) break;
         TranslateMouseButton(event.button.button, event.type == SDL_MOUSEBUTTONDOWN, event.button.x, event.button.y);
         break;
+    case SDL_MOUSEWHEEL:
+        if (event.wheel.windowID != window.Id()) break;
+        // A flipped wheel (natural scrolling) reports the other way round.
+        TranslateWheel(event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y,
+                       event.wheel.mouseX, event.wheel.mouseY);
+        break;
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+    case SDL_CONTROLLERAXISMOTION:
+        TranslateGamepad(sdlEvent);
+        break;
     case SDL_RENDER_DEVICE_RESET:
         window.MarkDeviceLost();
         break;
@@ -188,6 +204,23 @@ void EventPump::TranslateMouseButton(int button, bool down, int x, int y) {
     if (button == SDL_BUTTON_LEFT) message = down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
     if (button == SDL_BUTTON_RIGHT) message = down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
     if (message != 0) Add(message, MouseFlags(), MAKELPARAM(x, y));
+}
+
+void EventPump::TranslateWheel(int notches, int x, int y) {
+    if (notches == 0) return;
+    // The distance travels in 16 signed bits.
+    const int distance = std::clamp(notches * WHEEL_DELTA, -32768, 32767);
+    const WPARAM wParam = (static_cast<WPARAM>(static_cast<WORD>(distance)) << 16) | MouseFlags();
+    Add(WM_MOUSEWHEEL, wParam, MAKELPARAM(x, y));
+}
+
+void EventPump::TranslateGamepad(const void* sdlEvent) {
+    if (gamepads == nullptr) return;
+    Gamepads::ButtonChange changes[GAMEPAD_BUTTON_COUNT];
+    const int count = gamepads->Handle(sdlEvent, changes);
+    for (int i = 0; i < count; ++i)
+        Add(WM_GAMEPADBUTTON, static_cast<WPARAM>(changes[i].pad),
+            MAKELPARAM(changes[i].button, changes[i].down ? 1 : 0));
 }
 
 } // namespace platform

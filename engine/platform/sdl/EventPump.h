@@ -11,6 +11,7 @@
 
 namespace platform {
 
+class Gamepads;
 class Window;
 
 /// Takes events from SDL and hands them out one message at a time. Besides the messages it updates the
@@ -18,7 +19,9 @@ class Window;
 /// except Invalidate.
 class EventPump {
 public:
-    explicit EventPump(Window& window);
+    /// With `gamepads`, controller events update them and their button changes become WM_GAMEPADBUTTON
+    /// messages; the pads must outlive the pump.
+    explicit EventPump(Window& window, Gamepads* gamepads = nullptr);
     /// Frees the posted messages still queued.
     ~EventPump();
     EventPump(const EventPump&) = delete;
@@ -40,10 +43,14 @@ private:
     void TranslateWindowEvent(const void* sdlEvent);
     void TranslateKey(int scancode, bool down);
     void TranslateMouseButton(int button, bool down, int x, int y);
+    /// Vertical notches (positive away from the user) at client x, y; horizontal ones are dropped.
+    void TranslateWheel(int notches, int x, int y);
+    void TranslateGamepad(const void* sdlEvent);
     void Add(UINT message, WPARAM wParam, LPARAM lParam);
     WPARAM MouseFlags() const;
 
     Window& window;
+    Gamepads* gamepads;
     std::deque<PostedMessage> pending;
     std::atomic<bool> paintPending{false};
     std::uint32_t buttons = 0; // MK_ button bits held, as the events have told

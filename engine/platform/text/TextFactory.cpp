@@ -1,7 +1,9 @@
 #include "engine/platform/text/TextFactory.h"
 
 #include <pango/pangocairo.h>
+#include <pango/pangofc-fontmap.h>
 
+#include "engine/platform/Utf8.h"
 #include "engine/platform/text/TextFormat.h"
 #include "engine/platform/text/TextRenderer.h"
 
@@ -23,6 +25,26 @@ std::unique_ptr<TextFormat> TextFactory::CreateTextFormat(const std::wstring& fa
     return TextFormat::Create(family, size);
 }
 
+std::wstring TextFactory::GetUsedFamily(const TextFormat& format) const {
+    PangoContext* context = pango_font_map_create_context(fontMap.get());
+    if (context == nullptr) return L"";
+    std::wstring used;
+    if (PangoFont* font = pango_font_map_load_font(fontMap.get(), context, format.GetDescription())) {
+        PangoFontDescription* description = pango_font_describe(font);
+        if (const char* family = description ? pango_font_description_get_family(description) : nullptr) {
+            used = FromUtf8(family);
+        }
+        if (description) pango_font_description_free(description);
+        g_object_unref(font);
+    }
+    g_object_unref(context);
+    return used;
+}
+
 std::unique_ptr<TextRenderer> TextFactory::CreateRenderer() const { return TextRenderer::Create(fontMap.get()); }
+
+void TextFactory::RefreshFonts() const {
+    if (PANGO_IS_FC_FONT_MAP(fontMap.get())) pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(fontMap.get()));
+}
 
 } // namespace platform

@@ -42,11 +42,9 @@ double BlockOffset(ParagraphAlignment alignment, double boxHeight, double textHe
     return 0;
 }
 
-struct LayoutReleaser {
-    void operator()(PangoLayout* layout) const { g_object_unref(layout); }
-};
-
 } // namespace
+
+void TextRenderer::LayoutReleaser::operator()(PangoLayout* layout) const { g_object_unref(layout); }
 
 void TextRenderer::ContextDeleter::operator()(PangoContext* c) const { g_object_unref(c); }
 
@@ -69,7 +67,7 @@ TextRenderer::TextRenderer(PangoContext* c) : context(c) {}
 
 TextRenderer::~TextRenderer() = default;
 
-PangoLayout* TextRenderer::MakeLayout(const std::wstring& text, const TextFormat& format, int width) const {
+PangoLayout* TextRenderer::MakeLayout(std::wstring_view text, const TextFormat& format, int width) const {
     PangoLayout* layout = pango_layout_new(context.get());
     const std::string utf8 = ToUtf8(text);
     pango_layout_set_text(layout, utf8.data(), static_cast<int>(utf8.size()));
@@ -106,19 +104,8 @@ void TextRenderer::DrawText(Canvas& canvas, const std::wstring& text, const Text
     MatchContext(cr);
     const int width = pango_units_from_double(std::min(boxWidth, kMaxLayoutWidth));
 
-    std::unique_ptr<PangoLayout, LayoutReleaser> uncached;
-    PangoLayout* layout = nullptr;
-    if (caching) {
-        const LayoutCache::Key key{format.GetId(), format.GetRevision(), width, text};
-        layout = cache.Find(key);
-        if (layout == nullptr) {
-            layout = MakeLayout(text, format, width);
-            cache.Insert(key, layout);
-        }
-    } else {
-        uncached.reset(MakeLayout(text, format, width));
-        layout = uncached.get();
-    }
+    OwnedLayout uncached;
+    PangoLayout* const layout = LayoutFor(text, format, width, uncached);
 
     PangoRectangle logical;
     pango_layout_get_extents(layout, nullptr, &logical);
@@ -133,6 +120,35 @@ void TextRenderer::DrawText(Canvas& canvas, const std::wstring& text, const Text
     cairo_move_to(cr, left, top + BlockOffset(format.GetParagraphAlignment(), boxHeight, textHeight));
     pango_cairo_show_layout(cr, layout);
     cairo_restore(cr);
+}
+
+PangoLayout* TextRenderer::LayoutFor(std::wstring_view text, const TextFormat& format, int width,
+                                     OwnedLayout& uncached) {
+    if (!caching) {
+        uncached.reset(MakeLayout(text, format, width));
+        return uncached.get();
+    }
+    const LayoutCache::Key key{format.GetId(), format.GetRevision(), width, text};
+    PangoLayout* layout = cache.Find(key);
+    if (layout == nullptr) {
+        layout = MakeLayout(text, format, width);
+        cache.Insert(key, layout);
+    }
+    return layout;
+}
+
+TextExtent TextRenderer::Measure(std::wstring_view text, const TextFormat& format, double maxWidth) {
+    if (text.empty()) return {};
+    // The same width in Pango units as DrawText's for a box of maxWidth, so both find one layout.
+    const int width =
+        maxWidth > 0 && std::isfinite(maxWidth)
+            ? pango_units_from_double(std::min(static_cast<double>(static_cast<float>(maxWidth)), kMaxLayoutWidth))
+            : -1;
+    OwnedLayout uncached;
+    PangoLayout* const layout = LayoutFor(text, format, width, uncached);
+    PangoRectangle logical;
+    pango_layout_get_extents(layout, nullptr, &logical);
+    return {pango_units_to_double(logical.width), pango_units_to_double(logical.height)};
 }
 
 } // namespace platform

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/platform/text/LayoutCache.h"
 
@@ -11,6 +12,12 @@ struct _PangoContext;
 struct _PangoFontMap;
 
 namespace platform {
+
+/// The logical size of laid-out text, in pixels.
+struct TextExtent {
+    double width = 0;  ///< the widest line's advance
+    double height = 0; ///< the height of all the lines
+};
 
 class Canvas;
 class SolidBrush;
@@ -34,6 +41,10 @@ public:
     /// without area or box edges that are not finite.
     void DrawText(Canvas& canvas, const std::wstring& text, const TextFormat& format, float left, float top,
                   float right, float bottom, const SolidBrush& brush);
+    /// The box DrawText covers with this text: wrapped at `maxWidth` when it is positive and finite, one
+    /// line per line break otherwise. An empty text covers nothing. Uses and fills the layout cache, so
+    /// measuring a text and then drawing it in a box of the measured width lays it out once.
+    TextExtent Measure(std::wstring_view text, const TextFormat& format, double maxWidth);
     /// The number of layouts kept.
     std::size_t CachedLayouts() const { return cache.Size(); }
     /// Turns layout caching off (every text laid out anew on each draw), for measurements.
@@ -44,8 +55,16 @@ private:
         void operator()(_PangoContext* context) const;
     };
 
+    struct LayoutReleaser {
+        void operator()(_PangoLayout* layout) const;
+    };
+    using OwnedLayout = std::unique_ptr<_PangoLayout, LayoutReleaser>;
+
     explicit TextRenderer(_PangoContext* context);
-    _PangoLayout* MakeLayout(const std::wstring& text, const TextFormat& format, int width) const;
+    _PangoLayout* MakeLayout(std::wstring_view text, const TextFormat& format, int width) const;
+    /// The cached layout of the text at this width (made and cached when missing), or with caching off
+    /// a new one that `uncached` holds.
+    _PangoLayout* LayoutFor(std::wstring_view text, const TextFormat& format, int width, OwnedLayout& uncached);
     /// Brings the context in line with the drawing context's target and transform, only when either
     /// differs from the last time: every update makes Pango lay each kept layout out again.
     void MatchContext(_cairo* cr);

@@ -13,6 +13,7 @@
 #include "engine/platform/canvas/Canvas.h"
 #include "engine/platform/controls/ChildWindows.h"
 #include "engine/platform/controls/ControlInput.h"
+#include "engine/platform/controls/EditBehavior.h"
 
 namespace {
 
@@ -193,6 +194,20 @@ TEST_F(ControlPainterTest, TextScrolledOutOfTheBoxIsClippedToItsClientArea) {
     Paint();
     EXPECT_TRUE(AllGame(71, 0, 240, 120)) << "nothing drawn right of the box";
     EXPECT_EQ(canvas->GetPixel(69, 35), Rgb(192, 188, 184)) << "the right border is intact";
+}
+
+TEST_F(ControlPainterTest, TheEndOfAFullTextBoxShowsWhenScrolledThere) {
+    // 29,996 spaces and "WWWW": only the end has ink, and only once it is scrolled into view.
+    TextBox box(String((std::wstring(platform::EditBehavior::kMaxLength - 4, L' ') + L"WWWW").c_str()));
+    box.SetBounds(10, 20, 200, 30);
+    box.Show();
+    Paint();
+    EXPECT_EQ(Brightness(Extreme(11, 21, 209, 49, true)), 3 * 255) << "the start of the text is blank";
+    platform::SetFocus(Newest());
+    platform::RouteKey(WM_KEYDOWN, VK_END, 0);
+    Paint();
+    EXPECT_LT(Brightness(Extreme(150, 21, 205, 49, true)), 150) << "the last letters at the right";
+    EXPECT_EQ(Brightness(Extreme(14, 21, 100, 49, true)), 3 * 255) << "spaces on the left";
 }
 
 TEST_F(ControlPainterTest, ControlsAreDrawnInCreationOrderWithTheIdentityTransform) {

@@ -217,6 +217,49 @@ TEST_F(EditBehaviorTest, ScrollingKeepsTheCaretInTheView) {
     EXPECT_EQ(edit.GetScroll(), 0) << "a view wide enough shows the whole text";
 }
 
+TEST_F(EditBehaviorTest, TextStopsAtTheLengthLimit) {
+    const int limit = EditBehavior::kMaxLength;
+    edit.SetText(std::wstring(limit + 5000, L'a'));
+    EXPECT_EQ(edit.GetText(), std::wstring(limit, L'a')) << "SetText keeps the first characters";
+
+    Key(VK_END);
+    Type(L"xyz");
+    EXPECT_EQ(edit.GetText().size(), static_cast<std::size_t>(limit)) << "typing at the limit does nothing";
+    EXPECT_EQ(edit.GetCaret(), limit);
+
+    Key(VK_BACK);
+    Type(L"xyz");
+    EXPECT_EQ(edit.GetText(), std::wstring(limit - 1, L'a') + L"x") << "one character had room";
+
+    // Typing over a selection replaces it, whatever the length.
+    Key(VK_LEFT, true);
+    Type(L"q");
+    EXPECT_EQ(edit.GetText(), std::wstring(limit - 1, L'a') + L"q");
+
+    // A paste is cut to what fits, in place of the selection.
+    Key(VK_HOME);
+    for (int i = 0; i < 10; ++i) Key(VK_RIGHT, true);
+    platform::SetClipboardText(std::wstring(100, L'p') + L"\nsecond line");
+    Key('V', false, true);
+    EXPECT_EQ(edit.GetText(), std::wstring(10, L'p') + std::wstring(limit - 11, L'a') + L"q");
+    EXPECT_EQ(edit.GetCaret(), 10);
+    EXPECT_FALSE(edit.HasSelection());
+
+    Key(VK_END);
+    Key('V', false, true);
+    EXPECT_EQ(edit.GetText().size(), static_cast<std::size_t>(limit)) << "a paste into a full text adds nothing";
+    EXPECT_EQ(edit.GetCaret(), limit);
+}
+
+TEST_F(EditBehaviorTest, APasteIntoAnEmptyTextKeepsTheFirstCharactersThatFit) {
+    std::wstring big;
+    for (int i = 0; i < 100000; ++i) big += static_cast<wchar_t>(L'a' + i % 26);
+    platform::SetClipboardText(big);
+    Key('V', false, true);
+    EXPECT_EQ(edit.GetText(), big.substr(0, EditBehavior::kMaxLength));
+    EXPECT_EQ(edit.GetCaret(), EditBehavior::kMaxLength);
+}
+
 /// A measure that gives fewer offsets than the text has positions.
 class ShortMeasure : public platform::TextMeasure {
 public:

@@ -10,6 +10,7 @@
 #include "engine/platform/Utf8.h"
 #include "engine/platform/images/ImageDecoder.h"
 #include "tests/support/TestImages.h"
+#include "tests/support/TestPng.h"
 
 namespace {
 
@@ -201,6 +202,56 @@ TEST_F(ImageDecoderTest, MissingUnreadableAndUndecodableFilesFail) {
     };
     for (const std::wstring& path : cases) EXPECT_FALSE(platform::DecodeImageFile(path).has_value());
     EXPECT_TRUE(platform::DecodeImageFile(png.wstring()).has_value());
+}
+
+void WriteBytes(const std::filesystem::path& path, const std::vector<std::byte>& bytes) {
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Pictures claiming more than the limits are refused from their header, before any pixel is
+// allocated, with one line naming the size; the decoder is never reached.
+TEST_F(ImageDecoderTest, OversizedPicturesAreRefusedBeforeDecoding) {
+    struct Case {
+        const char* name;
+        std::vector<std::byte> bytes;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"claims.png", testing_support::ClaimingPng(40000, 40000),
+         "Image of 40000 x 40000 pixels refused: the most is 16384 on a side and 67108864 pixels in all\n"},
+        {"valid.png", testing_support::BlackPng(32000, 32000),
+         "Image of 32000 x 32000 pixels refused: the most is 16384 on a side and 67108864 pixels in all\n"},
+        {"tall.png", testing_support::ClaimingPng(1, 16385),
+         "Image of 1 x 16385 pixels refused: the most is 16384 on a side and 67108864 pixels in all\n"},
+        {"many.png", testing_support::ClaimingPng(16384, 4097),
+         "Image of 16384 x 4097 pixels refused: the most is 16384 on a side and 67108864 pixels in all\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path path = folder.Path() / c.name;
+        WriteBytes(path, c.bytes);
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(platform::DecodeImageFile(path.wstring()).has_value());
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.line);
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(platform::DecodeImageMemory(c.bytes).has_value());
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.line);
+    }
+    EXPECT_LT(testing_support::ClaimingPng(40000, 40000).size(), 80u);
+    EXPECT_LT(testing_support::BlackPng(32000, 32000).size(), 1u << 20);
+}
+
+TEST_F(ImageDecoderTest, PicturesAtTheLimitsStillDecode) {
+    const std::filesystem::path path = folder.Path() / "wide.png";
+    WriteBytes(path, testing_support::BlackPng(16384, 2));
+    testing::internal::CaptureStderr();
+    const auto image = platform::DecodeImageFile(path.wstring());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    ASSERT_TRUE(image.has_value());
+    EXPECT_EQ(image->Width(), 16384);
+    EXPECT_EQ(image->Height(), 2);
+    EXPECT_EQ(image->PixelAt(16383, 1), kBlack);
 }
 
 TEST_F(ImageDecoderTest, EmptyOrUndecodableMemoryFails) {

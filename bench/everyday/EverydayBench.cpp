@@ -1,0 +1,108 @@
+// MeasureString of a 20-character text with its layout kept and laid out anew, and the event drain and
+// the whole frame (SDL's dummy video driver, no pads plugged in) with and without the gamepad layer.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "engine/core/GameEngine.h"
+#include "engine/drawing/Font.h"
+#include "engine/platform/MessageQueue.h"
+#include "engine/platform/sdl/EventPump.h"
+#include "engine/platform/sdl/Gamepads.h"
+#include "engine/platform/sdl/Window.h"
+
+namespace {
+
+GameEngine* TextEngine() {
+    static GameEngine* engine = [] {
+        GameEngine* e = GameEngine::Instance();
+        e->SetWidth(500);
+        e->SetHeight(700);
+        e->CreateDeviceResources();
+        static Font font(String("DejaVu Sans"), 25.0f);
+        e->SetFont(&font);
+        return e;
+    }();
+    return engine;
+}
+
+void BM_MeasureStringWarm(benchmark::State& state) {
+    GameEngine* engine = TextEngine();
+    const String text = String("Score 2048, best 409");
+    engine->MeasureString(text);
+    for (auto _ : state) benchmark::DoNotOptimize(engine->MeasureString(text, state.range(0)));
+}
+BENCHMARK(BM_MeasureStringWarm)->Arg(-1)->Arg(120)->Unit(benchmark::kMicrosecond);
+
+// A text not measured before on every call: the layout is made each time. Kept layouts are dropped
+// when frames start, so a frame runs (untimed) now and then, as in a game.
+void BM_MeasureStringCold(benchmark::State& state) {
+    GameEngine* engine = TextEngine();
+    int counter = 10000000;
+    for (auto _ : state) {
+        const String text = String("Score ") + ++counter + String(", best");
+        benchmark::DoNotOptimize(engine->MeasureString(text));
+        if (counter % 512 == 0) {
+            state.PauseTiming();
+            engine->PaintFrame();
+            engine->PaintFrame();
+            state.ResumeTiming();
+        }
+    }
+}
+BENCHMARK(BM_MeasureStringCold)->Unit(benchmark::kMicrosecond);
+
+// What a frame's message drain costs when no events wait: with the gamepad layer (Arg 1) SDL also
+// updates its joysticks on every poll.
+void BM_EmptyEventDrain(benchmark::State& state) {
+    std::string error;
+    auto window = platform::Window::Create({"Drain", 64, 64, {}}, error);
+    if (!window) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    auto pads = state.range(0) != 0 ? std::make_unique<platform::Gamepads>() : nullptr;
+    platform::EventPump pump(*window, pads.get());
+    platform::PostedMessage message{};
+    while (pump.Poll(message)) {
+    }
+    for (auto _ : state) {
+        while (pump.Poll(message)) benchmark::DoNotOptimize(message);
+    }
+}
+BENCHMARK(BM_EmptyEventDrain)->Arg(0)->Arg(1)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// A whole frame without pads: the drain and a paint pass (clearing 500 x 700 and presenting offscreen),
+// with and without the gamepad layer.
+void BM_FrameWithoutPads(benchmark::State& state) {
+    GameEngine* engine = TextEngine();
+    std::string error;
+    auto window = platform::Window::Create({"Frame", 64, 64, {}}, error);
+    if (!window) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    auto pads = state.range(0) != 0 ? std::make_unique<platform::Gamepads>() : nullptr;
+    platform::EventPump pump(*window, pads.get());
+    platform::PostedMessage message{};
+    for (auto _ : state) {
+        while (pump.Poll(message)) benchmark::DoNotOptimize(message);
+        engine->PaintFrame();
+    }
+}
+BENCHMARK(BM_FrameWithoutPads)->Arg(0)->Arg(1)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // No screen is needed: windows and events on SDL's dummy driver.
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    delete GameEngine::Instance();
+    return 0;
+}

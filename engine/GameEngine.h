@@ -1,0 +1,31 @@
+#pragma once
+/// @file
+/// The whole public API of the engine in one include: `#include "GameEngine.h"` for a game built
+/// against the installed engine. The folder paths (`engine/core/GameEngine.h` and the others) work too.
+
+#include "engine/core/AbstractGame.h"
+#include "engine/core/GameEngine.h"
+#include "engine/drawing/Font.h"
+#include "engine/events/Button.h"
+#include "engine/events/Callable.h"
+#include "engine/events/Caller.h"
+#include "engine/events/CallerType.h"
+#include "engine/events/StopWatch.h"
+#include "engine/events/TextBox.h"
+#include "engine/events/Timer.h"
+#include "engine/geometry/HIT.h"
+#include "engine/geometry/HitOutline.h"
+#include "engine/geometry/HitRegion.h"
+#include "engine/geometry/SVGLoader.h"
+#include "engine/geometry/SimplifiedGeometrySink.h"
+#include "engine/media/Audio.h"
+#include "engine/media/Bitmap.h"
+#include "engine/platform/GamepadCodes.h"
+#include "engine/platform/ProgramInstance.h"
+#include "engine/platform/WinTypes.h"
+#include "engine/platform/resources/Resources.h"
+#include "engine/types/COLOR.h"
+#include "engine/types/DOUBLE2.h"
+#include "engine/types/MATRIX3X2.h"
+#include "engine/types/RECT2.h"
+#include "engine/types/String.h"

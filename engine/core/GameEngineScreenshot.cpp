@@ -1,0 +1,25 @@
+// Screenshots of the game's own picture.
+#include <cstdio>
+#include <string>
+#include <thread>
+
+#include "engine/core/GameEngine.h"
+#include "engine/platform/Utf8.h"
+#include "engine/platform/canvas/Canvas.h"
+
+bool GameEngine::SaveScreenshot(String fileName) const {
+    const std::string path = platform::ToUtf8(fileName.ToWideText());
+    const char* refusal = nullptr;
+    if (std::this_thread::get_id() != mainThreadId) {
+        refusal = "call it from the main thread";
+    } else if (painting) {
+        refusal = "inside GamePaint the picture is half drawn; call it outside GamePaint";
+    } else if (!renderTarget || !pictureShown) {
+        refusal = "no picture has been presented yet";
+    } else if (!renderTarget->WritePng(path)) {
+        refusal = "the file cannot be written";
+    }
+    if (refusal == nullptr) return true;
+    std::fprintf(stderr, "SaveScreenshot: \"%s\": %s\n", path.c_str(), refusal);
+    return false;
+}

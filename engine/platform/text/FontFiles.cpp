@@ -1,0 +1,117 @@
+#include "engine/platform/text/FontFiles.h"
+
+#include <fontconfig/fontconfig.h>
+#include <pango/pangocairo.h>
+#include <pango/pangofc-fontmap.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <memory>
+#include <system_error>
+
+namespace platform {
+
+namespace {
+
+struct FontSetDeleter {
+    void operator()(FcFontSet* set) const { FcFontSetDestroy(set); }
+};
+
+/// The number of faces FreeType finds in the file.
+unsigned CountFaces(const std::filesystem::path& file) {
+    std::unique_ptr<FcFontSet, FontSetDeleter> faces(FcFontSetCreate());
+    if (!faces) return 0;
+    const auto* name = reinterpret_cast<const FcChar8*>(file.c_str());
+    return FcFreeTypeQueryAll(name, -1, nullptr, nullptr, faces.get());
+}
+
+/// A folder of this process for fonts that came as bytes; removed at the end of the process, after
+/// everything that could still read the files has gone.
+class PrivateFolder {
+public:
+    PrivateFolder() = default;
+    ~PrivateFolder() {
+        std::error_code ignored;
+        if (!path.empty()) std::filesystem::remove_all(path, ignored);
+    }
+    PrivateFolder(const PrivateFolder&) = delete;
+    PrivateFolder& operator=(const PrivateFolder&) = delete;
+
+    /// A new file name in the folder, which is made on first use; empty when it cannot be made.
+    std::filesystem::path NextFile() {
+        std::error_code failed;
+        if (path.empty()) {
+            const auto wanted = std::filesystem::temp_directory_path(failed) /
+                                ("zumvo-fonts-" + std::to_string(static_cast<long>(getpid())));
+            std::filesystem::create_directories(wanted, failed);
+            if (failed || !std::filesystem::is_directory(wanted, failed)) return {};
+            path = wanted;
+        }
+        return path / ("font-" + std::to_string(++count));
+    }
+
+private:
+    std::filesystem::path path;
+    int count = 0;
+};
+
+bool Readable(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    char byte = 0;
+    return in.read(&byte, 1).good();
+}
+
+void TellFontMaps() {
+    // The map of the engine's text and the thread's default map (the controls' text) share fontconfig's
+    // fonts; they only forget what they resolved before.
+    PangoFontMap* map = pango_cairo_font_map_get_default();
+    if (PANGO_IS_FC_FONT_MAP(map)) pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(map));
+}
+
+} // namespace
+
+bool FontFiles::AddFile(const std::filesystem::path& file, std::string& error) {
+    std::error_code failed;
+    if (!std::filesystem::exists(file, failed)) {
+        error = "no such file";
+        return false;
+    }
+    if (!std::filesystem::is_regular_file(file, failed) || !Readable(file)) {
+        error = "the file cannot be read";
+        return false;
+    }
+    if (CountFaces(file) == 0) {
+        error = "the file holds no font";
+        return false;
+    }
+    const auto* name = reinterpret_cast<const FcChar8*>(file.c_str());
+    if (!FcConfigAppFontAddFile(nullptr, name)) {
+        error = "fontconfig refused the file";
+        return false;
+    }
+    TellFontMaps();
+    return true;
+}
+
+bool FontFiles::AddData(std::span<const std::byte> bytes, std::string& error) {
+    static PrivateFolder folder;
+    const std::filesystem::path file = folder.NextFile();
+    if (file.empty()) {
+        error = "no folder for the font's file";
+        return false;
+    }
+    {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        if (!out) {
+            error = "the font's file cannot be written";
+            return false;
+        }
+    }
+    if (AddFile(file, error)) return true;
+    std::error_code ignored;
+    std::filesystem::remove(file, ignored);
+    return false;
+}
+
+} // namespace platform

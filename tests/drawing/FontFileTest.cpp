@@ -1,0 +1,147 @@
+// Fonts from a file or a resource, used by their family name.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/drawing/Font.h"
+#include "engine/platform/resources/ResourceRegistration.h"
+#include "tests/drawing/OffscreenEngine.h"
+#include "tests/support/InkBounds.h"
+#include "tests/support/TestFonts.h"
+#include "tests/support/TestSounds.h"
+
+namespace {
+
+using testing_support::OffscreenEngine;
+
+constexpr int kFontResource = 50;
+
+String Text(const std::filesystem::path& path) { return String(path.string().c_str()); }
+
+class FontFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = testing_support::MakeTestFolder("fonts");
+        font = folder / "renamed-mono.ttf";
+        ASSERT_TRUE(testing_support::MakeRenamedMonoFont(font));
+        std::ifstream in(font, std::ios::binary);
+        for (auto it = std::istreambuf_iterator<char>(in); it != std::istreambuf_iterator<char>(); ++it)
+            bytes.push_back(static_cast<unsigned char>(*it));
+        table.push_back({kFontResource, L"FONT", bytes.data(), bytes.size()});
+        registration = std::make_unique<platform::ResourceRegistration>(table);
+    }
+    void TearDown() override {
+        engine->SetDefaultFont();
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+
+    /// How much wider "MMMMMMMM" measures than "iiiiiiii" in the renamed family: 0 for a monospaced
+    /// font, far more for the proportional family that stands in for a family the machine lacks.
+    double WidthDifference() {
+        Font renamed{String(testing_support::kRenamedMonoFamily), 20.0f};
+        engine->SetFont(&renamed);
+        const double difference =
+            engine->MeasureString(String("MMMMMMMM")).x - engine->MeasureString(String("iiiiiiii")).x;
+        engine->SetDefaultFont();
+        return difference;
+    }
+
+    std::string Added(const std::function<bool()>& add, bool& result) {
+        testing::internal::CaptureStderr();
+        result = add();
+        return testing::internal::GetCapturedStderr();
+    }
+
+    OffscreenEngine screen{400, 120};
+    GameEngine* engine = screen.engine;
+    std::filesystem::path folder;
+    std::filesystem::path font;
+    std::vector<unsigned char> bytes;
+    std::vector<platform::EmbeddedResource> table;
+    std::unique_ptr<platform::ResourceRegistration> registration;
+};
+
+TEST_F(FontFileTest, AFileMakesItsFamilyAvailableByNameAndItDraws) {
+    ASSERT_GT(WidthDifference(), 20) << "the family is unknown before the file is added";
+    bool added = false;
+    const std::string said = Added([&] { return engine->AddFontFile(Text(font)); }, added);
+    EXPECT_TRUE(added);
+    EXPECT_EQ(said, "");
+    EXPECT_NEAR(WidthDifference(), 0, 0.01);
+
+    // Drawn, eight narrow letters take nearly the width of eight wide ones: 0.6 em (12 pixels) each,
+    // against 0.28 em in the family that stood in for it.
+    Font renamed{String(testing_support::kRenamedMonoFamily), 20.0f};
+    engine->SetFont(&renamed);
+    screen.Paint([&] { engine->DrawString(String("iiiiiiii"), 10, 10, -1, -1); });
+    const auto ink = testing_support::FindInk(screen.Canvas(), testing_support::DarkerThan(200));
+    ASSERT_FALSE(ink.Empty());
+    EXPECT_GT(ink.right + 1 - ink.left, 7 * 12);
+    EXPECT_LE(ink.right + 1 - ink.left, 8 * 12);
+}
+
+TEST_F(FontFileTest, AResourceMakesItsFamilyAvailableByName) {
+    ASSERT_GT(WidthDifference(), 20);
+    bool added = false;
+    const std::string said = Added([&] { return engine->AddFontResource(kFontResource, String("FONT")); }, added);
+    EXPECT_TRUE(added);
+    EXPECT_EQ(said, "");
+    EXPECT_NEAR(WidthDifference(), 0, 0.01);
+}
+
+TEST_F(FontFileTest, FilesThatHoldNoUsableFontAreRefusedWithTheirCause) {
+    std::ofstream(folder / "text.ttf") << "not a font at all\n";
+    std::filesystem::create_directory(folder / "folder.ttf");
+    const struct {
+        std::filesystem::path file;
+        const char* cause;
+    } cases[] = {
+        {folder / "missing.ttf", "no such file"},
+        {folder / "folder.ttf", "cannot be read"},
+        {folder / "text.ttf", "holds no font"},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.file.string());
+        bool added = true;
+        const std::string said = Added([&] { return engine->AddFontFile(Text(entry.file)); }, added);
+        EXPECT_FALSE(added);
+        EXPECT_NE(said.find("AddFontFile"), std::string::npos) << said;
+        EXPECT_NE(said.find(entry.file.filename().string()), std::string::npos) << said;
+        EXPECT_NE(said.find(entry.cause), std::string::npos) << said;
+        EXPECT_EQ(said.back(), '\n');
+    }
+    EXPECT_GT(WidthDifference(), 20) << "nothing was added";
+}
+
+TEST_F(FontFileTest, ResourcesThatAreMissingOrHoldNoFontAreRefused) {
+    static const unsigned char text[] = {'a', 'b', 'c'};
+    const std::vector<platform::EmbeddedResource> more = {{kFontResource + 1, L"FONT", text, sizeof(text)}};
+    const platform::ResourceRegistration extra(more);
+    const struct {
+        int id;
+        const char* type;
+        const char* cause;
+    } cases[] = {
+        {kFontResource, "IMAGE", "no such resource"},
+        {999, "FONT", "no such resource"},
+        {kFontResource + 1, "FONT", "holds no font"},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.id);
+        bool added = true;
+        const std::string said = Added([&] { return engine->AddFontResource(entry.id, String(entry.type)); }, added);
+        EXPECT_FALSE(added);
+        EXPECT_NE(said.find("AddFontResource"), std::string::npos) << said;
+        EXPECT_NE(said.find(entry.cause), std::string::npos) << said;
+    }
+    EXPECT_GT(WidthDifference(), 20);
+}
+
+} // namespace
