@@ -125,8 +125,8 @@ private:
     void Fill(const SolidBrush& brush);
     /// True when no clip narrows drawing inside the canvas.
     bool Unclipped() const;
-    /// True when shapes drawn now can come from kept runs: aliased, under a translation, unclipped,
-    /// in a colour Cairo can take.
+    /// True when shapes drawn now can come from kept runs: under a translation, unclipped, in a
+    /// colour Cairo can take (in either antialias mode, which is part of a shape's key).
     bool KeepsShapes(const SolidBrush& brush) const;
     /// Draws the shape built in `shapePath` from its kept runs in the brush's colour; false, having
     /// drawn nothing, when it is not kept (yet) or reaches beyond the canvas.
