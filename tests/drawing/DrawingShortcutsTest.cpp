@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <random>
 #include <string>
@@ -42,6 +43,13 @@ struct Item {
     int sizeX, sizeY;
     COLOR color;
     bool fractional; // drawn at its exact position rather than a whole pixel
+};
+
+// Every frame drawn whole, so that each pass really draws (a frame like the last could be left as it
+// is), for as long as the fixture lives.
+struct WholeFrames {
+    WholeFrames() { setenv("ZUMVO_FULL_REDRAW", "1", 1); }
+    ~WholeFrames() { unsetenv("ZUMVO_FULL_REDRAW"); }
 };
 
 class DrawingShortcuts : public ::testing::Test {
@@ -125,6 +133,7 @@ protected:
         return pixels;
     }
 
+    WholeFrames wholeFrames;
     OffscreenEngine screen{kWidth, kHeight};
     GameEngine* engine = screen.engine;
     std::unique_ptr<Bitmap> sprite;

@@ -228,7 +228,20 @@ TEST_F(GameZumvoPaintTest, GameOverVeilsTheBoardAndPrintsAReadableMessage) {
     EXPECT_GT(message.right - message.left, 300) << "the whole sentence, not a clipped logo box";
 }
 
-TEST_F(GameZumvoPaintTest, EveryFrameOfAGameMatchesTheSameFrameDrawnWithCairoAlone) {
+// The puzzle with every frame drawn whole, so that each pass really draws.
+class GameZumvoWholeFramesTest : public GameZumvoPaintTest {
+protected:
+    void SetUp() override {
+        setenv("ZUMVO_FULL_REDRAW", "1", 1);
+        GameZumvoPaintTest::SetUp();
+    }
+    void TearDown() override {
+        GameZumvoPaintTest::TearDown();
+        unsetenv("ZUMVO_FULL_REDRAW");
+    }
+};
+
+TEST_F(GameZumvoWholeFramesTest, EveryFrameOfAGameMatchesTheSameFrameDrawnWithCairoAlone) {
     platform::Canvas& canvas = *engine->GetRenderTarget();
     const auto pixels = [&] {
         std::vector<std::uint32_t> all;
