@@ -5,7 +5,8 @@ include(CMakePackageConfigHelpers)
 
 set_target_properties(zumvo_engine PROPERTIES EXPORT_NAME engine)
 set_target_properties(zumvo_embed_resources PROPERTIES EXPORT_NAME embed_resources)
-install(TARGETS zumvo_engine zumvo_embed_resources EXPORT ZumvoTargets
+set_target_properties(zumvo_compare PROPERTIES EXPORT_NAME compare)
+install(TARGETS zumvo_engine zumvo_embed_resources zumvo_compare EXPORT ZumvoTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
         RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 

@@ -9,6 +9,7 @@ list(APPEND ZUMVO_PUBLIC_HEADERS
   engine/platform/GamepadCodes.h
   engine/platform/FloatTypes.h
   engine/platform/ProgramInstance.h
+  engine/platform/canvas/ContentStamp.h
   engine/platform/controls/ChildWindowOperations.h
   engine/platform/controls/ControlTypes.h
   engine/platform/geometry/GeometryTypes.h

@@ -11,10 +11,10 @@
 #include "bench/drawing/FrameTimes.h"
 #include "engine/core/GameEngine.h"
 #include "engine/platform/canvas/Canvas.h"
+#include "engine/platform/canvas/TextRenderer.h"
 #include "engine/platform/sdl/Window.h"
 #include "engine/platform/text/TextFactory.h"
 #include "engine/platform/text/TextFormat.h"
-#include "engine/platform/text/TextRenderer.h"
 #include "game/GameZumvo.h"
 
 namespace {
@@ -35,12 +35,26 @@ GameEngine* PuzzleEngine() {
     return engine;
 }
 
+// A whole frame: a repaint before each pass makes it draw everything, as a changed picture does.
 void BM_ZumvoPaintPass(benchmark::State& state) {
     GameEngine* engine = PuzzleEngine();
     bench_support::FrameTimes frames(state);
-    for (auto _ : state) frames.Measure([engine] { engine->PaintFrame(); });
+    for (auto _ : state)
+        frames.Measure([engine] {
+            engine->HandleMessage(engine->GetWindowHandle(), WM_PAINT, 0, 0);
+            engine->PaintFrame();
+        });
 }
 BENCHMARK(BM_ZumvoPaintPass)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
+
+// A frame like the last, as while the puzzle waits for a key: recorded, compared, nothing drawn.
+void BM_ZumvoUnchangedFrame(benchmark::State& state) {
+    GameEngine* engine = PuzzleEngine();
+    engine->PaintFrame();
+    bench_support::FrameTimes frames(state);
+    for (auto _ : state) frames.Measure([engine] { engine->PaintFrame(); });
+}
+BENCHMARK(BM_ZumvoUnchangedFrame)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
 
 // The picture of a new board, drawn with Cairo and Pango calls only: no engine, a fresh layout per
 // text as a direct program would make it.
@@ -168,7 +182,10 @@ void PresentFrames(benchmark::State& state, bool paint) {
     bench_support::FrameTimes frames(state);
     for (auto _ : state)
         frames.Measure([&] {
-            if (paint) engine->PaintFrame();
+            if (paint) {
+                engine->HandleMessage(engine->GetWindowHandle(), WM_PAINT, 0, 0);
+                engine->PaintFrame();
+            }
             window->Present(canvas.GetPixels(), canvas.GetStride());
         });
     state.SetLabel(window->IsAccelerated() ? "accelerated renderer" : "window surface");

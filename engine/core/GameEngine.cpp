@@ -9,12 +9,15 @@
 #include "engine/platform/KeyTable.h"
 #include "engine/platform/MessageBox.h"
 #include "engine/platform/canvas/Canvas.h"
+#include "engine/platform/canvas/TextRenderer.h"
 #include "engine/platform/console/Console.h"
+#include "engine/platform/headless/DrivenRun.h"
+#include "engine/platform/record/FrameRecorder.h"
 #include "engine/platform/sdl/EventPump.h"
 #include "engine/platform/sdl/Gamepads.h"
+#include "engine/platform/sdl/SyntheticInput.h"
 #include "engine/platform/sdl/Window.h"
 #include "engine/platform/text/TextFactory.h"
-#include "engine/platform/text/TextRenderer.h"
 
 GameEngine* GameEngine::gameEngine = nullptr;
 
@@ -115,6 +118,7 @@ int GameEngine::PollWatchedKeys(wchar_t (&released)[kPolledKeyLimit]) {
 
 DWORD GameEngine::KeyboardLoop() {
     while (keyboardRunning.load()) {
+        if (keyboardStepped.load()) return SteppedKeyboardLoop();
         wchar_t released[kPolledKeyLimit];
         const int count = PollWatchedKeys(released);
         for (int i = 0; i < count && keyboardRunning.load(); ++i) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -24,11 +25,14 @@ class HitRegion;
 namespace platform {
 class Canvas;
 class Console;
+class DrivenRun;
+class FrameRecorder;
 class EventPump;
 class Gamepads;
 class Window;
 struct PostedMessage;
 class SolidBrush;
+class SyntheticInput;
 class TextFactory;
 class TextRenderer;
 } // namespace platform
@@ -50,7 +54,9 @@ public:
 
     /// Runs the program: configure, window, device resources, GameBegin, the loop, GameFinish. Deletes
     /// the engine at its end. Returns the quit code; 1, with the cause on standard error, when the window
-    /// could not be created (no display, or SDL failed), and then the engine is not deleted.
+    /// could not be created (no display, or SDL failed), and then the engine is not deleted. The ZUMVO_*
+    /// run settings (RunSettings.h) are read first: one that does not fit returns 2, with the cause on
+    /// standard error, before GameConfigure, and the engine is not deleted.
     int Run(HINSTANCE instance, int showCommand);
 
     // Settings: read when the window and the render target are created, so they take effect inside
@@ -202,19 +208,25 @@ public:
     void CreateDeviceResources();
     /// Releases the brush and the render target.
     void ReleaseDeviceResources();
-    /// One paint pass: white, identity transform, GamePaint under the game lock, present. A lost target
-    /// shows its message and ends the program in order (RequestQuit).
+    /// One paint pass: white, identity transform, GamePaint under the game lock, the controls, present.
+    /// The pass is recorded; only what differs from the last pass is drawn and presented (nothing when
+    /// nothing does), unless ZUMVO_FULL_REDRAW=1 asks for every pass whole. A lost target shows its
+    /// message and ends the program in order (RequestQuit).
     void PaintFrame();
     /// Starts a paint pass: white, identity transform.
     void BeginFrame();
-    /// Finishes the pass and presents it; false when the target is lost.
+    /// Finishes the pass: draws what changed into the canvas and presents it; false when the target is
+    /// lost.
     bool EndFrame();
     /// True inside GamePaint; otherwise shows the refusal message and returns false.
     bool CanPaint();
     /// The text service, or null before CreateFactories.
     platform::TextFactory* GetDWriteFactory() const { return dwriteFactory.get(); }
-    /// The canvas, or null before CreateDeviceResources.
+    /// The canvas, or null before CreateDeviceResources. It holds the whole picture of the last pass.
     platform::Canvas* GetRenderTarget() const { return renderTarget.get(); }
+    /// The paint pass's record and the damage of its last frame (the rectangles drawn again and
+    /// presented; none when the frame showed nothing new), or null before CreateDeviceResources.
+    const platform::FrameRecorder* GetFrameRecorder() const { return frames.get(); }
 
     // Drawing state; kept across passes. Before the device exists the colour is stored and used when
     // the brush is made.
@@ -401,12 +413,17 @@ private:
     bool ReadyToDraw();
     /// Shows the finished picture in the window, when there is one; false when the device is lost.
     bool PresentFrame();
-    bool DrawTextCore(const std::wstring& text, DOUBLE2 topLeft, double right, double bottom);
+    bool DrawTextCore(std::wstring_view text, DOUBLE2 topLeft, double right, double bottom);
+    /// After new font files: the next frame is drawn whole (GameEngineText.cpp).
+    void FontsChanged();
     /// Fills the polygon through a path geometry, as the two FillPolygon forms share it.
     bool FillPolygonPath(const std::vector<platform::Point2F>& corners);
     std::unique_ptr<platform::TextFactory> dwriteFactory;
     std::unique_ptr<platform::Canvas> renderTarget;
     std::unique_ptr<platform::TextRenderer> textRenderer; // lays text out for renderTarget
+    // GamePaint and the controls draw into its record; EndFrame replays what changed into renderTarget.
+    std::unique_ptr<platform::FrameRecorder> frames;
+    std::unique_ptr<platform::Canvas> replayScratch; // where a partly changed frame is drawn first
     std::unique_ptr<platform::SolidBrush> brush;
     COLOR colorBeforeBrush{0, 0, 0, 255}; // what SetColor gave before the brush existed
     int antialiasMode = 1;                // 0 per primitive, 1 aliased
@@ -431,6 +448,34 @@ private:
     void DispatchMouse(UINT message, WPARAM wParam, LPARAM lParam);
     void DispatchWheel(WPARAM wParam, LPARAM lParam);
     void DispatchGamepadButton(WPARAM wParam, LPARAM lParam);
+
+    // Runs driven frame by frame: headless, scripted, on a fixed step (GameEngineDriven.cpp). None of
+    // this is in use unless a ZUMVO_* run setting asks for it.
+    /// Reads the run settings, seeds rand() and prepares a driven run when one is asked for; false, with
+    /// the cause on standard error, when a setting does not fit.
+    bool PrepareRun();
+    /// Restores the process-wide services a driven run changed (clocks, timers, sound, messages).
+    static void EndDrivenServices();
+    /// The window's part of a driven run, once the window and the device resources exist.
+    void PrepareDrivenWindow();
+    int RunDrivenLoop();
+    void RunDrivenFrame();
+    void ApplyScriptEvents(long long frame);
+    /// Dispatches every queued message but paints (each frame paints once); false, with the code, when
+    /// the quit message came.
+    bool DrainMessages(int& exitCode);
+    /// Lets the frame time pass to the end of `frame`: keyboard polls, timers and sounds due meanwhile.
+    void AdvanceFrameClock(long long frame);
+    void CaptureFrame(long long frame);
+    /// Has the keyboard thread poll once and returns when it has (and its KeyStrokes are done).
+    void StepKeyboard();
+    /// The keyboard thread's body on a fixed step: one poll per StepKeyboard.
+    DWORD SteppedKeyboardLoop();
+    std::unique_ptr<platform::DrivenRun> drivenRun;
+    std::unique_ptr<platform::SyntheticInput> syntheticInput;
+    std::atomic<bool> keyboardStepped{false};
+    long long pollsRequested = 0; // under keyboardWakeMutex
+    long long pollsDone = 0;      // under keyboardWakeMutex
 
     std::recursive_mutex gameMutex;
     std::mutex keyListMutex; // guards watchedKeys against replacement while the keyboard thread reads it

@@ -1,5 +1,6 @@
 // The paint cycle, the device resources and the drawing operations of the engine.
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -11,11 +12,12 @@
 #include "engine/platform/canvas/Canvas.h"
 #include "engine/platform/canvas/CanvasPath.h"
 #include "engine/platform/canvas/SolidBrush.h"
+#include "engine/platform/canvas/TextRenderer.h"
 #include "engine/platform/controls/ControlPainter.h"
 #include "engine/platform/geometry/GeometryFactory.h"
+#include "engine/platform/record/FrameRecorder.h"
 #include "engine/platform/sdl/Window.h"
 #include "engine/platform/text/TextFactory.h"
-#include "engine/platform/text/TextRenderer.h"
 
 namespace {
 
@@ -49,6 +51,25 @@ platform::CanvasPath ToCanvasPath(const platform::Geometry& geometry) {
     return path;
 }
 
+platform::CanvasPath ToCanvasPath(const HitRegion& region) {
+    platform::CanvasPath path = ToCanvasPath(*region.GetTransformedGeometry());
+    path.SetSource(region.GetStamp());
+    return path;
+}
+
+// ZUMVO_FULL_REDRAW=1 draws and presents every frame whole.
+bool FullRedrawAsked() {
+    const char* value = std::getenv("ZUMVO_FULL_REDRAW");
+    return value != nullptr && std::strcmp(value, "1") == 0;
+}
+
+std::vector<RECT> ToRects(const platform::DamageList& damage) {
+    std::vector<RECT> rects;
+    rects.reserve(damage.Rects().size());
+    for (const platform::PixelRect& r : damage.Rects()) rects.push_back(RECT{r.left, r.top, r.right, r.bottom});
+    return rects;
+}
+
 } // namespace
 
 // Factories and device resources.
@@ -77,6 +98,13 @@ void GameEngine::CreateDeviceResources() {
         std::exit(-1);
     }
     renderTarget->SetAntialiasMode(static_cast<platform::AntialiasMode>(antialiasMode));
+    renderTarget->UseTextRenderer(textRenderer.get());
+    frames = std::make_unique<platform::FrameRecorder>(width, height);
+    replayScratch = platform::Canvas::Create(width, height);
+    if (replayScratch) replayScratch->UseTextRenderer(textRenderer.get());
+    // Without the scratch surface every frame is drawn whole, as it always can be.
+    frames->SetAlwaysFull(FullRedrawAsked() || !replayScratch);
+    frames->Record().SetAntialiasMode(static_cast<platform::AntialiasMode>(antialiasMode));
     if (window) window->SetPresentPacing(verticalSync);
     brush = std::make_unique<platform::SolidBrush>(ToColorF(colorBeforeBrush));
     // Consolas is the engine's choice, not the game's: its substitute is no news to the game.
@@ -89,6 +117,9 @@ void GameEngine::ReleaseDeviceResources() {
     deviceReady = false;
     pictureShown = false;
     brush.reset();
+    frames.reset();
+    replayScratch.reset();
+    if (renderTarget) renderTarget->UseTextRenderer(nullptr);
     textRenderer.reset();
     renderTarget.reset();
 }
@@ -106,19 +137,24 @@ void GameEngine::PaintFrame() {
         painting = false;
     }
     // The controls lie over the game's picture.
-    if (renderTarget) platform::PaintChildWindows(*renderTarget, windowHandle, &GameEngine::WindowProcedure);
+    if (frames) platform::PaintChildWindows(frames->Record(), windowHandle, &GameEngine::WindowProcedure);
     if (!EndFrame()) RequestQuit();
 }
 
 void GameEngine::BeginFrame() {
     if (!renderTarget) return;
-    renderTarget->BeginDraw();
-    renderTarget->Clear({1.0f, 1.0f, 1.0f, 1.0f});
-    textRenderer->BeginFrame();
+    frames->Begin();
+    frames->Record().Clear({1.0f, 1.0f, 1.0f, 1.0f});
 }
 
 bool GameEngine::EndFrame() {
     if (!renderTarget || targetLost) return true;
+    // Only what differs from the last frame is drawn again; the canvas keeps the rest.
+    if (!frames->Compare().IsEmpty()) {
+        renderTarget->BeginDraw();
+        textRenderer->BeginFrame();
+        frames->Redraw(*renderTarget, replayScratch.get());
+    }
     bool alive = renderTarget->EndDraw();
     if (alive) alive = PresentFrame();
     pictureShown = alive;
@@ -130,7 +166,9 @@ bool GameEngine::EndFrame() {
 
 bool GameEngine::PresentFrame() {
     if (!window) return true;
-    return window->Present(renderTarget->GetPixels(), renderTarget->GetStride());
+    const platform::DamageList& damage = frames->Damage();
+    if (damage.CoversAll()) return window->Present(renderTarget->GetPixels(), renderTarget->GetStride());
+    return window->PresentRects(renderTarget->GetPixels(), renderTarget->GetStride(), ToRects(damage));
 }
 
 bool GameEngine::CanPaint() {
@@ -139,7 +177,7 @@ bool GameEngine::CanPaint() {
     return false;
 }
 
-bool GameEngine::ReadyToDraw() { return CanPaint() && renderTarget && brush; }
+bool GameEngine::ReadyToDraw() { return CanPaint() && renderTarget && brush && frames; }
 
 // Drawing state.
 
@@ -160,11 +198,12 @@ COLOR GameEngine::GetColor() const {
 void GameEngine::EnableAntialiasing(bool on) {
     antialiasMode = on ? 0 : 1;
     if (renderTarget) renderTarget->SetAntialiasMode(static_cast<platform::AntialiasMode>(antialiasMode));
+    if (frames) frames->Record().SetAntialiasMode(static_cast<platform::AntialiasMode>(antialiasMode));
 }
 
 void GameEngine::SetWorldMatrix(MATRIX3X2 matrix) {
     worldMatrix = matrix;
-    if (renderTarget) renderTarget->SetTransform(matrix.ToMatrix3x2F());
+    if (frames) frames->Record().SetTransform(matrix.ToMatrix3x2F());
 }
 
 void GameEngine::UseLinearInterpolation() { bitmapInterpolationMode = 1; }
@@ -174,7 +213,7 @@ void GameEngine::UseNearestNeighborInterpolation() { bitmapInterpolationMode = 0
 
 bool GameEngine::FillWindow(int red, int green, int blue) {
     if (!ReadyToDraw()) return false;
-    renderTarget->Clear({ToFloat(red / 255.0), ToFloat(green / 255.0), ToFloat(blue / 255.0), 1.0f});
+    frames->Record().Clear({ToFloat(red / 255.0), ToFloat(green / 255.0), ToFloat(blue / 255.0), 1.0f});
     return true;
 }
 
@@ -182,7 +221,7 @@ bool GameEngine::DrawLine(int x1, int y1, int x2, int y2) { return DrawLine(DOUB
 
 bool GameEngine::DrawLine(DOUBLE2 start, DOUBLE2 end, double width) {
     if (!ReadyToDraw()) return false;
-    renderTarget->DrawLine(ToPoint(start), ToPoint(end), *brush, ToFloat(width));
+    frames->Record().DrawLine(ToPoint(start), ToPoint(end), *brush, ToFloat(width));
     return true;
 }
 
@@ -212,8 +251,8 @@ bool GameEngine::DrawRect(double left, double top, double right, double bottom, 
 
 bool GameEngine::DrawRect(RECT2 rect, double width) {
     if (!ReadyToDraw()) return false;
-    renderTarget->DrawRectangle(ToFloat(rect.left), ToFloat(rect.top), ToFloat(rect.right), ToFloat(rect.bottom),
-                                *brush, ToFloat(width));
+    frames->Record().DrawRectangle(ToFloat(rect.left), ToFloat(rect.top), ToFloat(rect.right), ToFloat(rect.bottom),
+                                   *brush, ToFloat(width));
     return true;
 }
 
@@ -230,9 +269,9 @@ bool GameEngine::DrawRoundedRect(double left, double top, double right, double b
 
 bool GameEngine::DrawRoundedRect(RECT2 rect, int radiusX, int radiusY, double width) {
     if (!ReadyToDraw()) return false;
-    renderTarget->DrawRoundedRectangle(ToFloat(rect.left), ToFloat(rect.top), ToFloat(rect.right), ToFloat(rect.bottom),
-                                       static_cast<float>(radiusX), static_cast<float>(radiusY), *brush,
-                                       ToFloat(width));
+    frames->Record().DrawRoundedRectangle(ToFloat(rect.left), ToFloat(rect.top), ToFloat(rect.right),
+                                          ToFloat(rect.bottom), static_cast<float>(radiusX),
+                                          static_cast<float>(radiusY), *brush, ToFloat(width));
     return true;
 }
 
@@ -246,8 +285,8 @@ bool GameEngine::DrawEllipse(int centerX, int centerY, int radiusX, int radiusY)
 
 bool GameEngine::DrawEllipse(double centerX, double centerY, int radiusX, int radiusY, double width) {
     if (!ReadyToDraw()) return false;
-    renderTarget->DrawEllipse({ToFloat(centerX), ToFloat(centerY)}, static_cast<float>(radiusX),
-                              static_cast<float>(radiusY), *brush, ToFloat(width));
+    frames->Record().DrawEllipse({ToFloat(centerX), ToFloat(centerY)}, static_cast<float>(radiusX),
+                                 static_cast<float>(radiusY), *brush, ToFloat(width));
     return true;
 }
 
@@ -268,8 +307,8 @@ bool GameEngine::FillRect(double left, double top, double right, double bottom) 
 
 bool GameEngine::FillRect(RECT2 rect) {
     if (!ReadyToDraw()) return false;
-    renderTarget->FillRectangle(ToFloat(rect.left), ToFloat(rect.top), ToFloat(rect.right), ToFloat(rect.bottom),
-                                *brush);
+    frames->Record().FillRectangle(ToFloat(rect.left), ToFloat(rect.top), ToFloat(rect.right), ToFloat(rect.bottom),
+                                   *brush);
     return true;
 }
 
@@ -285,8 +324,9 @@ bool GameEngine::FillRoundedRect(double left, double top, double right, double b
 
 bool GameEngine::FillRoundedRect(RECT2 rect, int radiusX, int radiusY) {
     if (!ReadyToDraw()) return false;
-    renderTarget->FillRoundedRectangle(ToFloat(rect.left), ToFloat(rect.top), ToFloat(rect.right), ToFloat(rect.bottom),
-                                       static_cast<float>(radiusX), static_cast<float>(radiusY), *brush);
+    frames->Record().FillRoundedRectangle(ToFloat(rect.left), ToFloat(rect.top), ToFloat(rect.right),
+                                          ToFloat(rect.bottom), static_cast<float>(radiusX),
+                                          static_cast<float>(radiusY), *brush);
     return true;
 }
 
@@ -300,8 +340,8 @@ bool GameEngine::FillEllipse(int centerX, int centerY, int radiusX, int radiusY)
 
 bool GameEngine::FillEllipse(double centerX, double centerY, int radiusX, int radiusY) {
     if (!ReadyToDraw()) return false;
-    renderTarget->FillEllipse({ToFloat(centerX), ToFloat(centerY)}, static_cast<float>(radiusX),
-                              static_cast<float>(radiusY), *brush);
+    frames->Record().FillEllipse({ToFloat(centerX), ToFloat(centerY)}, static_cast<float>(radiusX),
+                                 static_cast<float>(radiusY), *brush);
     return true;
 }
 
@@ -336,7 +376,7 @@ bool GameEngine::FillPolygonPath(const std::vector<platform::Point2F>& corners) 
     const bool closed = sink->Close();
     sink.reset();
     if (!closed) return false;
-    renderTarget->FillPath(ToCanvasPath(*geometry), *brush);
+    frames->Record().FillPath(ToCanvasPath(*geometry), *brush);
     return true;
 }
 
@@ -351,8 +391,8 @@ bool GameEngine::DrawString(String text, int left, int top, int right, int botto
 }
 
 bool GameEngine::DrawString(String text, DOUBLE2 topLeft, double right, double bottom) {
-    return DrawTextCore(std::wstring(text.ToWideText(), static_cast<std::size_t>(text.GetLength())), topLeft, right,
-                        bottom);
+    return DrawTextCore(std::wstring_view(text.ToWideText(), static_cast<std::size_t>(text.GetLength())), topLeft,
+                        right, bottom);
 }
 
 bool GameEngine::DrawString(std::wstring text, int left, int top, int right, int bottom) {
@@ -363,15 +403,15 @@ bool GameEngine::DrawString(std::wstring text, DOUBLE2 topLeft, double right, do
     return DrawTextCore(text, topLeft, right, bottom);
 }
 
-bool GameEngine::DrawTextCore(const std::wstring& text, DOUBLE2 topLeft, double right, double bottom) {
+bool GameEngine::DrawTextCore(std::wstring_view text, DOUBLE2 topLeft, double right, double bottom) {
     if (!ReadyToDraw()) return false;
     if (right == -1) right = renderTarget->GetWidth();
     if (bottom == -1) bottom = renderTarget->GetHeight();
     // No font (a null SetFont, or a font made from a null format) has nothing to draw with.
     const platform::TextFormat* format = currentFont ? currentFont->GetTextFormat() : nullptr;
     if (format == nullptr) return false;
-    textRenderer->DrawText(*renderTarget, text, *format, ToFloat(topLeft.x), ToFloat(topLeft.y), ToFloat(right),
-                           ToFloat(bottom), *brush);
+    frames->Record().DrawText(text, *format, ToFloat(topLeft.x), ToFloat(topLeft.y), ToFloat(right), ToFloat(bottom),
+                              *brush);
     return true;
 }
 
@@ -399,9 +439,9 @@ bool GameEngine::DrawBitmap(const Bitmap* bitmap, DOUBLE2 position, RECT2 source
     const float top = ToFloat(position.y);
     const float right = ToFloat(source.right - source.left) + left;
     const float bottom = ToFloat(source.bottom - source.top) + top;
-    renderTarget->DrawImage(*pixels, left, top, right, bottom, ToFloat(bitmap->GetOpacity()),
-                            static_cast<platform::InterpolationMode>(bitmapInterpolationMode), ToFloat(source.left),
-                            ToFloat(source.top), ToFloat(source.right), ToFloat(source.bottom));
+    frames->Record().DrawImage(*pixels, left, top, right, bottom, ToFloat(bitmap->GetOpacity()),
+                               static_cast<platform::InterpolationMode>(bitmapInterpolationMode), ToFloat(source.left),
+                               ToFloat(source.top), ToFloat(source.right), ToFloat(source.bottom));
     return true;
 }
 
@@ -411,8 +451,8 @@ bool GameEngine::DrawHitRegion(const HitRegion* region) {
     if (!ReadyToDraw()) return false;
     const platform::Geometry* geometry = region ? region->GetTransformedGeometry() : nullptr;
     if (geometry == nullptr) return false;
-    renderTarget->StrokePath(ToCanvasPath(*geometry), *brush, 1.0f);
-    renderTarget->SetTransform(worldMatrix.ToMatrix3x2F());
+    frames->Record().StrokePath(ToCanvasPath(*region), *brush, 1.0f);
+    frames->Record().SetTransform(worldMatrix.ToMatrix3x2F());
     return true;
 }
 
@@ -420,7 +460,7 @@ bool GameEngine::FillHitRegion(const HitRegion* region) {
     if (!ReadyToDraw()) return false;
     const platform::Geometry* geometry = region ? region->GetTransformedGeometry() : nullptr;
     if (geometry == nullptr) return false;
-    renderTarget->FillPath(ToCanvasPath(*geometry), *brush);
-    renderTarget->SetTransform(worldMatrix.ToMatrix3x2F());
+    frames->Record().FillPath(ToCanvasPath(*region), *brush);
+    frames->Record().SetTransform(worldMatrix.ToMatrix3x2F());
     return true;
 }

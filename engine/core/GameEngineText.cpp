@@ -5,10 +5,11 @@
 #include "engine/core/GameEngine.h"
 #include "engine/drawing/Font.h"
 #include "engine/platform/Utf8.h"
+#include "engine/platform/canvas/TextRenderer.h"
+#include "engine/platform/record/FrameRecorder.h"
 #include "engine/platform/resources/Resources.h"
 #include "engine/platform/text/FontFiles.h"
 #include "engine/platform/text/TextFactory.h"
-#include "engine/platform/text/TextRenderer.h"
 
 namespace {
 std::string Narrow(const String& text) { return platform::ToUtf8(text.ToWideText()); }
@@ -26,6 +27,12 @@ DOUBLE2 GameEngine::MeasureString(String text, double maxWidth) {
     return DOUBLE2(extent.width, extent.height);
 }
 
+void GameEngine::FontsChanged() {
+    // A family may now name another face: text recorded with the same font and words can look
+    // different, so the next frame is drawn whole.
+    if (frames) frames->InvalidateAll();
+}
+
 bool GameEngine::AddFontFile(String fileName) {
     std::string error;
     if (!platform::FontFiles::AddFile(Narrow(fileName), error)) {
@@ -33,6 +40,7 @@ bool GameEngine::AddFontFile(String fileName) {
         return false;
     }
     if (dwriteFactory) dwriteFactory->RefreshFonts();
+    FontsChanged();
     return true;
 }
 
@@ -41,6 +49,7 @@ bool GameEngine::AddFontResource(int id, String type) {
     std::string error = "no such resource";
     if (bytes && platform::FontFiles::AddData(*bytes, error)) {
         if (dwriteFactory) dwriteFactory->RefreshFonts();
+        FontsChanged();
         return true;
     }
     std::fprintf(stderr, "AddFontResource: %d \"%s\": %s\n", id, Narrow(type).c_str(), error.c_str());

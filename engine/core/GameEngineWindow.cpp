@@ -9,6 +9,8 @@
 #include "engine/platform/Utf8.h"
 #include "engine/platform/controls/ChildWindows.h"
 #include "engine/platform/controls/ControlInput.h"
+#include "engine/platform/headless/DrivenRun.h"
+#include "engine/platform/record/FrameRecorder.h"
 #include "engine/platform/resources/Resources.h"
 #include "engine/platform/sdl/EventPump.h"
 #include "engine/platform/sdl/Gamepads.h"
@@ -18,6 +20,8 @@ namespace {
 constexpr double kLongestFrame = 0.05;
 // Not the quit code of any orderly end: a program without its window has failed.
 constexpr int kNoWindowExitCode = 1;
+// A run setting that does not fit: the run never started.
+constexpr int kBadSettingExitCode = 2;
 
 std::span<const std::byte> FindIcon(WORD iconId, WORD smallIconId) {
     // SDL has one icon per window: the large one, else the small one.
@@ -31,26 +35,33 @@ std::span<const std::byte> FindIcon(WORD iconId, WORD smallIconId) {
 int GameEngine::Run(HINSTANCE instance, int showCommand) {
     if (Instance() == nullptr) return 0;
     SetInstanceHandle(instance);
+    if (!PrepareRun()) return kBadSettingExitCode;
+    const bool driven = drivenRun != nullptr;
     frameWatch = std::make_unique<StopWatch>();
     frameWatch->Reset();
     {
         auto lock = LockGame();
         if (game) game->GameConfigure(instance);
     }
-    if (!CreateGameWindow(showCommand)) return kNoWindowExitCode;
+    if (!CreateGameWindow(showCommand)) {
+        if (driven) EndDrivenServices();
+        return kNoWindowExitCode;
+    }
     CreateDeviceResources();
+    if (driven) PrepareDrivenWindow();
     {
         auto lock = LockGame();
         if (game) game->GameBegin();
     }
     RequestRepaint();
     // The key table is process-wide, so the keyboard thread needs no attaching to this thread's input.
-    const int exitCode = RunMessageLoop();
+    const int exitCode = driven ? RunDrivenLoop() : RunMessageLoop();
     {
         auto lock = LockGame();
         if (game) game->GameFinish();
     }
     delete this; // the destructor also clears the singleton pointer
+    if (driven) EndDrivenServices();
     return exitCode;
 }
 
@@ -97,6 +108,7 @@ bool GameEngine::CreateGameWindow(int) {
     settings.width = width;
     settings.height = height;
     settings.icon = FindIcon(iconId, smallIconId);
+    settings.headless = drivenRun && drivenRun->IsHeadless();
     std::string error;
     auto created = platform::Window::Create(settings, error);
     if (!created) {
@@ -130,12 +142,16 @@ LRESULT GameEngine::HandleMessage(HWND target, UINT message, WPARAM wParam, LPAR
         if (eventPump) eventPump->PostQuit(0);
         return 0;
     case WM_SIZE:
+        // The window's picture is to be shown anew; the last frame is no guide to what it shows.
+        if (frames) frames->InvalidateAll();
         if (wParam == SIZE_MAXIMIZED && window) window->SetBordered(false);
         return 0;
     case WM_ACTIVATE:
         SetPaused(wParam == WA_INACTIVE);
         return 0;
     case WM_PAINT:
+        // An exposed or repainted window is drawn and presented whole, also by the frame loop.
+        if (frames) frames->InvalidateAll();
         if (!frameLoop && deviceReady) PaintFrame();
         return 0;
     case WM_MOUSEMOVE:

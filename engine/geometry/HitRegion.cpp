@@ -161,6 +161,8 @@ void HitRegion::RefreshTransform() { SetTransform(transform); }
 void HitRegion::SetTransform(MATRIX3X2 matrix) {
     CheckCreated(geometry.get());
     transform = matrix;
+    // Every change of the shape or its placement passes through here.
+    stamp.Bump();
     transformedGeometry.reset();
     if (geometry) transformedGeometry = platform::CreateTransformedGeometry(geometry, transform.ToMatrix3x2F());
 }

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/geometry/HIT.h"
+#include "engine/platform/canvas/ContentStamp.h"
 #include "engine/types/DOUBLE2.h"
 #include "engine/types/MATRIX3X2.h"
 #include "engine/types/RECT2.h"
@@ -53,6 +54,9 @@ public:
     void Move(double dx, double dy);
     /// The placed shape, for drawing; null before creation. Not a new reference.
     const platform::Geometry* GetTransformedGeometry() const;
+    /// This region's identity and the version of its placed shape: the version changes whenever the
+    /// shape or the transform does, so drawing can tell an unchanged region from a changed one.
+    platform::ContentStamp GetStamp() const { return stamp; }
 
     /// Replaces the shape by its simplification (curveDegree < 2: lines only; else lines and quadratic
     /// curves, within `tolerance`) and rebuilds the outline. Shows "Geometry::Simplify failed" when the
@@ -102,4 +106,5 @@ private:
     std::shared_ptr<platform::Geometry> transformedGeometry;
     MATRIX3X2 transform;
     std::unique_ptr<HitOutline> outline;
+    platform::ContentStamp stamp = platform::ContentStamp::Fresh();
 };

@@ -67,7 +67,11 @@ int Bitmap::GetHeight() const { return d2dBitmap ? d2dBitmap->height : 0; }
 
 double Bitmap::GetOpacity() const { return opacity; }
 
-void Bitmap::SetOpacity(double opacity) { this->opacity = opacity; }
+void Bitmap::SetOpacity(double opacity) {
+    this->opacity = opacity;
+    // Drawing takes the opacity per call; the version still follows every change of the picture.
+    if (d2dBitmap) d2dBitmap->stamp.Bump();
+}
 
 const platform::ImagePixels* Bitmap::GetD2DBitmap() const { return d2dBitmap.get(); }
 
@@ -93,7 +97,8 @@ bool Bitmap::CreateBitmapFromImage() {
     if (GameEngine::Instance()->GetRenderTarget() == nullptr || !formatConverter || formatConverter->IsEmpty()) {
         return false;
     }
-    d2dBitmap = std::make_unique<platform::ImagePixels>(platform::ImagePixels{
-        formatConverter->Words(), formatConverter->Width(), formatConverter->Height(), formatConverter->Stride()});
+    d2dBitmap = std::make_unique<platform::ImagePixels>(
+        platform::ImagePixels{formatConverter->Words(), formatConverter->Width(), formatConverter->Height(),
+                              formatConverter->Stride(), platform::ContentStamp::Fresh()});
     return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The process's clocks, all on the monotonic steady clock.
+// The process's clocks, all on the monotonic steady clock, or on the frame clock while a run is driven
+// frame by frame (FrameClock.h).
 
 #include <cstdint>
 

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,8 +24,10 @@ MessageHandler& Handler() {
 }
 SDL_Window* owner = nullptr;
 thread_local std::wstring nextCause;
+std::atomic<bool> noDisplay{false};
 
 bool HasDisplay() {
+    if (noDisplay.load()) return false;
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     if (driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0)) return false;
     const char* x11 = std::getenv("DISPLAY");
@@ -84,6 +87,8 @@ MessageHandler SetMessageHandler(MessageHandler handler) {
 void ExplainNextMessage(const std::wstring& cause) { nextCause = cause; }
 
 void WriteNotice(const std::wstring& text) { MessageLog::Standard().Write("[zumvo] " + ToUtf8(text) + "\n", true); }
+
+void SetNoDisplayForMessages(bool on) { noDisplay.store(on); }
 
 void SetMessageBoxOwner(void* window) { owner = static_cast<SDL_Window*>(window); }
 

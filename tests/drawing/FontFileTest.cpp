@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/drawing/Font.h"
+#include "engine/platform/record/FrameRecorder.h"
 #include "engine/platform/resources/ResourceRegistration.h"
 #include "tests/drawing/OffscreenEngine.h"
 #include "tests/support/InkBounds.h"
@@ -85,6 +86,27 @@ TEST_F(FontFileTest, AFileMakesItsFamilyAvailableByNameAndItDraws) {
     ASSERT_FALSE(ink.Empty());
     EXPECT_GT(ink.right + 1 - ink.left, 7 * 12);
     EXPECT_LE(ink.right + 1 - ink.left, 8 * 12);
+}
+
+// A frame that draws what the last one drew is not drawn again, but after a font file the same text
+// in the same font may look different: that frame is drawn again.
+TEST_F(FontFileTest, TextDrawnBeforeAFileIsAddedIsDrawnAgainInItsFace) {
+    Font renamed{String(testing_support::kRenamedMonoFamily), 20.0f};
+    const auto paint = [&] {
+        engine->SetFont(&renamed);
+        engine->DrawString(String("iiiiiiii"), 10, 10, -1, -1);
+    };
+    screen.Paint(paint);
+    screen.Paint(paint);
+    ASSERT_TRUE(engine->GetFrameRecorder()->Damage().IsEmpty());
+    const int before = testing_support::FindInk(screen.Canvas(), testing_support::DarkerThan(200)).right;
+    bool added = false;
+    Added([&] { return engine->AddFontFile(Text(font)); }, added);
+    ASSERT_TRUE(added);
+    screen.Paint(paint);
+    EXPECT_FALSE(engine->GetFrameRecorder()->Damage().IsEmpty());
+    const auto ink = testing_support::FindInk(screen.Canvas(), testing_support::DarkerThan(200));
+    EXPECT_GT(ink.right, before + 40) << "the letters are drawn in the wide face now";
 }
 
 TEST_F(FontFileTest, AResourceMakesItsFamilyAvailableByName) {

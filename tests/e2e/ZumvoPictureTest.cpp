@@ -190,3 +190,77 @@ TEST_F(ZumvoPicture, PlayingUntilNoMoveIsLeftShowsTheMessageAndSpaceStartsANewBo
 }
 
 } // namespace
+
+namespace {
+
+// The window's pixels out of a screenshot, row by row.
+std::vector<std::uint32_t> WindowPixels(const e2e::Screenshot& shot, const e2e::WindowGeometry& window) {
+    std::vector<std::uint32_t> pixels;
+    for (int y = 0; y < window.height; ++y)
+        for (int x = 0; x < window.width; ++x) pixels.push_back(shot.At(window.x + x, window.y + y));
+    return pixels;
+}
+
+// Ways a window's pixels are lost on a server without backing store: unmapped and mapped again, or
+// covered by another window that then goes. Either way the window loses the focus, and the loop
+// pauses until it is given back.
+enum class Hiding { Unmapped, Covered };
+
+class ZumvoShownAgain : public ZumvoPicture, public ::testing::WithParamInterface<Hiding> {};
+
+// A puzzle waiting for a key draws nothing new, frame after frame; when its window is shown again
+// after its pixels were lost, the whole picture comes back.
+TEST_P(ZumvoShownAgain, AWindowShownAgainWhileWaitingShowsTheWholePictureAgain) {
+    std::optional<e2e::Screenshot> before;
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        std::this_thread::sleep_for(100ms);
+        before = session->Capture();
+        if (before && ReadBoard(*before, *window)) break;
+    }
+    ASSERT_TRUE(before && ReadBoard(*before, *window)) << "no board on screen";
+    // Long enough for many skipped frames.
+    std::this_thread::sleep_for(500ms);
+    const auto waiting = session->Capture();
+    ASSERT_TRUE(waiting);
+    EXPECT_EQ(WindowPixels(*waiting, *window), WindowPixels(*before, *window));
+
+    std::optional<e2e::Process> cover;
+    if (GetParam() == Hiding::Unmapped) {
+        ASSERT_TRUE(session->Tool({"xdotool", "windowunmap", "--sync", window->id}));
+    } else {
+        cover = session->Launch({RECORDER_BINARY, "--title", "Cover", "--size", "300x300"});
+        ASSERT_TRUE(cover);
+        const auto covering = session->FindWindow("Cover", 10s);
+        ASSERT_TRUE(covering);
+        ASSERT_TRUE(session->Tool({"xdotool", "windowmove", "--sync", covering->id, std::to_string(window->x + 50),
+                                   std::to_string(window->y + 150)}));
+    }
+    std::this_thread::sleep_for(300ms);
+    const auto hidden = session->Capture();
+    ASSERT_TRUE(hidden);
+    ASSERT_NE(WindowPixels(*hidden, *window), WindowPixels(*before, *window)) << "the window was not hidden";
+    if (GetParam() == Hiding::Unmapped) {
+        ASSERT_TRUE(session->Tool({"xdotool", "windowmap", "--sync", window->id}));
+    } else {
+        cover->Signal(SIGTERM);
+        cover->Wait(5s);
+    }
+    ASSERT_TRUE(session->Focus(window->id));
+    std::vector<std::uint32_t> shown;
+    for (int attempt = 0; attempt < 30; ++attempt) {
+        std::this_thread::sleep_for(100ms);
+        if (const auto shot = session->Capture()) shown = WindowPixels(*shot, *window);
+        if (shown == WindowPixels(*before, *window)) break;
+    }
+    session->SaveScreen(::testing::TempDir() + "zumvo-e2e-shown-again.png");
+    EXPECT_EQ(shown, WindowPixels(*before, *window)) << "the picture did not come back whole";
+    zumvo->Signal(SIGTERM);
+    EXPECT_EQ(zumvo->Wait(5s), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hidings, ZumvoShownAgain, ::testing::Values(Hiding::Unmapped, Hiding::Covered),
+                         [](const ::testing::TestParamInfo<Hiding>& info) {
+                             return info.param == Hiding::Unmapped ? "Unmapped" : "Covered";
+                         });
+
+} // namespace

@@ -36,6 +36,49 @@ std::unique_ptr<HitRegion> Rect(double l, double t, double r, double b) {
     return region;
 }
 
+// Drawing tells regions apart by their stamp: every operation that changes the placed shape gives a
+// new version, the tests and queries keep it, and each region has an identity of its own.
+TEST(HitRegionStamp, EveryChangeOfThePlacedShapeGivesANewVersion) {
+    struct Step {
+        const char* name;
+        bool changes;
+        std::function<void(HitRegion&)> run;
+    };
+    const DOUBLE2 triangle[] = {{0, 0}, {10, 0}, {5, 8}};
+    const Step steps[] = {
+        {"CreateRect", true, [](HitRegion& r) { r.CreateRect(0, 0, 10, 10); }},
+        {"CreateEllipse", true, [](HitRegion& r) { r.CreateEllipse(5, 5, 5, 5); }},
+        {"CreatePolygon", true, [&](HitRegion& r) { r.CreatePolygon(triangle, 3, true); }},
+        {"SetTransform", true, [](HitRegion& r) { r.SetTransform(MATRIX3X2::CreateRotationMatrix(0.5)); }},
+        {"SetPos", true, [](HitRegion& r) { r.SetPos(3, 4); }},
+        {"SetPos of a point", true, [](HitRegion& r) { r.SetPos(DOUBLE2(5, 6)); }},
+        {"Move", true, [](HitRegion& r) { r.Move(1, 0); }},
+        {"Simplify", true, [](HitRegion& r) { r.Simplify(1, 1.0); }},
+        {"HitTest", false, [](HitRegion& r) { r.HitTest(5, 5); }},
+        {"GetBounds", false, [](HitRegion& r) { r.GetBounds(); }},
+        {"CollisionTest", false, [](HitRegion& r) { r.CollisionTest(RECT2(0, 0, 4, 4)); }},
+        {"Raycast", false,
+         [](HitRegion& r) {
+             HIT hits[2];
+             r.Raycast(DOUBLE2(-5, 5), DOUBLE2(20, 0), hits, 2, 0);
+         }},
+    };
+    HitRegion region;
+    HitRegion other;
+    other.CreateRect(0, 0, 6, 6);
+    EXPECT_TRUE(region.GetStamp().IsKnown());
+    EXPECT_NE(region.GetStamp().identity, other.GetStamp().identity);
+    for (const Step& step : steps) {
+        const platform::ContentStamp before = region.GetStamp();
+        step.run(region);
+        EXPECT_EQ(region.GetStamp().identity, before.identity) << step.name;
+        EXPECT_EQ(region.GetStamp() != before, step.changes) << step.name;
+    }
+    const std::unique_ptr<HitRegion> combined(region.Union(&other));
+    ASSERT_TRUE(combined);
+    EXPECT_NE(combined->GetStamp().identity, region.GetStamp().identity);
+}
+
 TEST(HitRegionPlacement, SetPosMovesTestsAndBounds) {
     auto region = Rect(0, 0, 10, 10);
     region->SetPos(100, 0);

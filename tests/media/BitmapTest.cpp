@@ -77,6 +77,21 @@ TEST_F(BitmapTest, OpacityIsStoredUnchanged) {
     }
 }
 
+// Drawing tells pictures apart by their stamp: each bitmap has an identity of its own, and every
+// change of what would be drawn gives a new version.
+TEST_F(BitmapTest, EachBitmapHasItsOwnIdentityAndOpacityChangesItsVersion) {
+    Bitmap first(kQuadResource);
+    const Bitmap second(kQuadResource);
+    ASSERT_TRUE(first.IsLoaded() && second.IsLoaded());
+    const platform::ContentStamp initial = first.GetD2DBitmap()->stamp;
+    EXPECT_TRUE(initial.IsKnown());
+    EXPECT_NE(initial.identity, second.GetD2DBitmap()->stamp.identity);
+    first.SetOpacity(0.5);
+    EXPECT_EQ(first.GetD2DBitmap()->stamp.identity, initial.identity);
+    EXPECT_NE(first.GetD2DBitmap()->stamp.version, initial.version);
+    EXPECT_EQ(second.GetD2DBitmap()->stamp.version, 0u);
+}
+
 TEST_F(BitmapTest, ResourceBitmapDecodesTheEmbeddedPicture) {
     testing_support::MessageCapture capture;
     const Bitmap bitmap(kQuadResource);

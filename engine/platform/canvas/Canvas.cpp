@@ -4,11 +4,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <initializer_list>
 
 #include "engine/platform/canvas/CanvasPath.h"
+#include "engine/platform/canvas/ControlText.h"
 #include "engine/platform/canvas/ImageSurfaceCache.h"
 #include "engine/platform/canvas/PixelBlend.h"
+#include "engine/platform/canvas/TextRenderer.h"
+#include "engine/platform/images/PngEncoder.h"
 
 namespace platform {
 
@@ -157,7 +161,10 @@ Canvas::Canvas(int width, int height, cairo_surface_t* s, cairo_t* cr)
 Canvas::~Canvas() = default;
 
 void Canvas::BeginDraw() {
+    ++pass;
+    std::erase_if(keptLines, [this](const KeptLine& k) { return k.lastPass + 1 < pass; });
     cairo_t* cr = context.get();
+    for (; clipDepth > 0; --clipDepth) cairo_restore(cr);
     cairo_reset_clip(cr);
     cairo_new_path(cr);
     SetTransform({1, 0, 0, 1, 0, 0});
@@ -212,9 +219,10 @@ void Canvas::Fill(const SolidBrush& brush) {
 }
 
 void Canvas::Clear(ColorF color) {
-    // A clear covers every pixel, so one still waiting is superseded.
-    if (!shortcuts) {
-        clearPending = false;
+    // A clear covers every pixel, so one still waiting is superseded; inside a clip it covers only
+    // part of them, and the clip may be gone by the time it would be applied.
+    if (!shortcuts || clipDepth > 0) {
+        ApplyPendingClear();
         PaintAll(color);
         return;
     }
@@ -232,7 +240,6 @@ void Canvas::PaintAll(ColorF color) const {
     cairo_t* cr = context.get();
     cairo_save(cr);
     cairo_identity_matrix(cr);
-    cairo_reset_clip(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     cairo_set_source_rgba(cr, color.red, color.green, color.blue, color.alpha);
     cairo_paint(cr);
@@ -460,6 +467,53 @@ bool Canvas::BlitImage(const ImagePixels& image, float destLeft, float destTop, 
     return true;
 }
 
+void Canvas::PushClip(float left, float top, float right, float bottom) {
+    ApplyPendingClear();
+    cairo_t* cr = context.get();
+    cairo_save(cr);
+    ++clipDepth;
+    // A clip that cannot be placed shows nothing, as a shape under the same transform would.
+    if (!Ready() || !AllFinite({left, top, right, bottom})) {
+        cairo_identity_matrix(cr);
+        cairo_rectangle(cr, 0, 0, 0, 0);
+    } else {
+        CairoSink sink{cr};
+        AddRectangle(sink, left, top, right, bottom);
+    }
+    cairo_clip(cr);
+}
+
+void Canvas::PopClip() {
+    if (clipDepth == 0) return;
+    cairo_restore(context.get());
+    --clipDepth;
+    // The restore brought back the state of the push; what was set since stays in force.
+    SetTransform(transform);
+    SetAntialiasMode(antialias);
+}
+
+void Canvas::DrawText(std::wstring_view text, const TextFormat& format, float left, float top, float right,
+                      float bottom, const SolidBrush& brush) {
+    if (textRenderer == nullptr) return;
+    textCopy.assign(text);
+    textRenderer->DrawText(*this, textCopy, format, left, top, right, bottom, brush);
+}
+
+void Canvas::DrawTextLine(std::uint64_t line, const LogicalFont& font, std::wstring_view text, float x, float y,
+                          ColorF color) {
+    if (!Ready() || text.empty() || !AllFinite({x, y})) return;
+    auto kept = std::find_if(keptLines.begin(), keptLines.end(), [line](const KeptLine& k) { return k.line == line; });
+    if (kept == keptLines.end()) {
+        keptLines.push_back({line, std::make_unique<ControlText>(), pass});
+        kept = std::prev(keptLines.end());
+    }
+    kept->lastPass = pass;
+    kept->text->UseFont(font);
+    cairo_t* cr = context.get();
+    cairo_set_source_rgba(cr, color.red, color.green, color.blue, color.alpha);
+    kept->text->Draw(cr, text, x, y);
+}
+
 const std::uint32_t* Canvas::GetPixels() const {
     ApplyPendingClear();
     cairo_surface_flush(surface.get());
@@ -474,10 +528,35 @@ std::uint32_t Canvas::GetPixel(int x, int y) const {
     return reinterpret_cast<const std::uint32_t*>(row)[x];
 }
 
+// The same writer as the captures of a driven run: several times faster than cairo's, same bytes for the
+// same pixels.
 bool Canvas::WritePng(const std::string& path) const {
+    return WritePngFile(path, GetPixels(), width, height, GetStride());
+}
+
+} // namespace platform
+
+namespace platform {
+
+void Canvas::CopyPixels(const RenderSurface& source, int left, int top, int right, int bottom) {
     ApplyPendingClear();
+    left = std::max(left, 0);
+    top = std::max(top, 0);
+    right = std::min({right, width, source.GetWidth()});
+    bottom = std::min({bottom, height, source.GetHeight()});
+    if (right <= left || bottom <= top) return;
+    const auto* from = reinterpret_cast<const unsigned char*>(source.GetPixels());
+    if (from == nullptr) return;
     cairo_surface_flush(surface.get());
-    return cairo_surface_write_to_png(surface.get(), path.c_str()) == CAIRO_STATUS_SUCCESS;
+    unsigned char* to = cairo_image_surface_get_data(surface.get());
+    const std::size_t fromStride = static_cast<std::size_t>(source.GetStride());
+    const std::size_t toStride = static_cast<std::size_t>(GetStride());
+    const std::size_t rowBytes = static_cast<std::size_t>(right - left) * 4;
+    for (int y = top; y < bottom; ++y) {
+        std::memcpy(to + y * toStride + static_cast<std::size_t>(left) * 4,
+                    from + y * fromStride + static_cast<std::size_t>(left) * 4, rowBytes);
+    }
+    cairo_surface_mark_dirty_rectangle(surface.get(), left, top, right - left, bottom - top);
 }
 
 } // namespace platform

@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/platform/FloatTypes.h"
+#include "engine/platform/canvas/RenderSurface.h"
 #include "engine/platform/canvas/ShapeSpanCache.h"
 #include "engine/platform/canvas/SolidBrush.h"
 
@@ -15,83 +17,87 @@ struct _cairo_surface;
 namespace platform {
 
 class CanvasPath;
+class ControlText;
+class TextRenderer;
 class ImageSurfaceCache;
 
-/// Edge treatment of shapes; text is always smoothed.
-enum class AntialiasMode { PerPrimitive = 0, Aliased = 1 };
-/// Sampling of pictures drawn scaled or between pixels.
-enum class InterpolationMode { NearestNeighbor = 0, Linear = 1 };
-
-/// Premultiplied 32-bit pixels (Cairo ARGB32, the byte order B, G, R, A in memory) that a picture
-/// is drawn from. The pixels are borrowed for the duration of the call.
-struct ImagePixels {
-    const std::uint32_t* pixels = nullptr;
-    int width = 0;
-    int height = 0;
-    int stride = 0; // bytes per row
-};
-
-/// A drawing surface of width x height pixels, one unit one pixel, independent of any window: the
-/// engine presents its pixels through the window layer, tests read them back. Coordinates pass
-/// through the current transform; strokes are centred on the geometry. Primitives with coordinates
-/// that are not finite, or drawn under a singular transform, draw nothing. Main thread only.
-class Canvas {
+/// The Cairo implementation of the drawing interface: a drawing surface of width x height pixels, one
+/// unit one pixel, independent of any window: the engine presents its pixels through the window layer,
+/// tests read them back. Coordinates pass through the current transform; strokes are centred on the
+/// geometry. Primitives with coordinates that are not finite, or drawn under a singular transform,
+/// draw nothing. Main thread only.
+class Canvas : public RenderSurface {
 public:
     /// A canvas of opaque black pixels. Returns null when the size is not positive or the surface
     /// cannot be made.
     static std::unique_ptr<Canvas> Create(int width, int height);
 
-    ~Canvas();
+    ~Canvas() override;
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;
 
-    int GetWidth() const { return width; }
-    int GetHeight() const { return height; }
+    int GetWidth() const override { return width; }
+    int GetHeight() const override { return height; }
 
     /// Starts a pass: identity transform, no clip, the current antialias mode.
-    void BeginDraw();
+    void BeginDraw() override;
     /// Ends a pass and makes the pixels current for GetPixels. Returns false when the drawing
     /// context has failed (the target is lost); drawing does nothing from then on.
-    bool EndDraw();
+    bool EndDraw() override;
 
     /// Records that the target is lost (as when the context fails): the next EndDraw returns false.
     void MarkLost() { lost = true; }
 
     /// Row-vector matrix: x' = x * _11 + y * _21 + _31, y' = x * _12 + y * _22 + _32.
-    void SetTransform(const Matrix3x2F& matrix);
-    Matrix3x2F GetTransform() const { return transform; }
-    void SetAntialiasMode(AntialiasMode mode);
-    AntialiasMode GetAntialiasMode() const { return antialias; }
+    void SetTransform(const Matrix3x2F& matrix) override;
+    Matrix3x2F GetTransform() const override { return transform; }
+    void SetAntialiasMode(AntialiasMode mode) override;
+    AntialiasMode GetAntialiasMode() const override { return antialias; }
 
-    /// Fills every pixel with the colour, whatever the transform. (The fill waits for whatever reads
-    /// or draws next, so a clear that another replaces before anything is drawn costs nothing.)
-    void Clear(ColorF color);
-    void DrawLine(Point2F start, Point2F end, const SolidBrush& brush, float strokeWidth);
-    void DrawRectangle(float left, float top, float right, float bottom, const SolidBrush& brush, float strokeWidth);
-    void FillRectangle(float left, float top, float right, float bottom, const SolidBrush& brush);
+    void PushClip(float left, float top, float right, float bottom) override;
+    void PopClip() override;
+
+    /// Fills every pixel inside the clip (all of them outside a PushClip) with the colour, whatever
+    /// the transform. (Outside a PushClip the fill waits for whatever reads or draws next, so a clear
+    /// that another replaces before anything is drawn costs nothing.)
+    void Clear(ColorF color) override;
+    void DrawLine(Point2F start, Point2F end, const SolidBrush& brush, float strokeWidth) override;
+    void DrawRectangle(float left, float top, float right, float bottom, const SolidBrush& brush,
+                       float strokeWidth) override;
+    void FillRectangle(float left, float top, float right, float bottom, const SolidBrush& brush) override;
     /// Corners are quarter ellipses of the two radii, each clamped to half the rectangle's size.
     void DrawRoundedRectangle(float left, float top, float right, float bottom, float radiusX, float radiusY,
-                              const SolidBrush& brush, float strokeWidth);
+                              const SolidBrush& brush, float strokeWidth) override;
     void FillRoundedRectangle(float left, float top, float right, float bottom, float radiusX, float radiusY,
-                              const SolidBrush& brush);
-    void DrawEllipse(Point2F center, float radiusX, float radiusY, const SolidBrush& brush, float strokeWidth);
-    void FillEllipse(Point2F center, float radiusX, float radiusY, const SolidBrush& brush);
+                              const SolidBrush& brush) override;
+    void DrawEllipse(Point2F center, float radiusX, float radiusY, const SolidBrush& brush, float strokeWidth) override;
+    void FillEllipse(Point2F center, float radiusX, float radiusY, const SolidBrush& brush) override;
     /// Fills the path's filled figures under its fill mode (open figures count as closed).
-    void FillPath(const CanvasPath& path, const SolidBrush& brush);
+    void FillPath(const CanvasPath& path, const SolidBrush& brush) override;
     /// Strokes every figure of the path, open figures left open.
-    void StrokePath(const CanvasPath& path, const SolidBrush& brush, float strokeWidth);
+    void StrokePath(const CanvasPath& path, const SolidBrush& brush, float strokeWidth) override;
     /// Draws the source part of the picture into the destination rectangle with the opacity.
     void DrawImage(const ImagePixels& image, float destLeft, float destTop, float destRight, float destBottom,
-                   float opacity, InterpolationMode mode, float srcLeft, float srcTop, float srcRight, float srcBottom);
+                   float opacity, InterpolationMode mode, float srcLeft, float srcTop, float srcRight,
+                   float srcBottom) override;
+
+    /// Draws with the renderer given to UseTextRenderer; nothing without one.
+    void DrawText(std::wstring_view text, const TextFormat& format, float left, float top, float right, float bottom,
+                  const SolidBrush& brush) override;
+    void DrawTextLine(std::uint64_t line, const LogicalFont& font, std::wstring_view text, float x, float y,
+                      ColorF color) override;
+    /// The renderer DrawText lays text out with (not owned; null for none).
+    void UseTextRenderer(TextRenderer* renderer) { textRenderer = renderer; }
 
     /// The pixels as of the last EndDraw (or Clear outside a pass): premultiplied ARGB, `GetStride()`
     /// bytes per row.
-    const std::uint32_t* GetPixels() const;
-    int GetStride() const;
+    const std::uint32_t* GetPixels() const override;
+    int GetStride() const override;
     /// One pixel as premultiplied 0xAARRGGBB; 0 outside the canvas.
-    std::uint32_t GetPixel(int x, int y) const;
+    std::uint32_t GetPixel(int x, int y) const override;
     /// Writes the pixels as a PNG file; false when it cannot.
-    bool WritePng(const std::string& path) const;
+    bool WritePng(const std::string& path) const override;
+    void CopyPixels(const RenderSurface& source, int left, int top, int right, int bottom) override;
 
     /// Turns the shortcuts off (on by default) that draw common primitives without going through
     /// Cairo: every primitive is then drawn by Cairo. The pixels are the same either way; for
@@ -145,6 +151,18 @@ private:
     bool transformUsable = true;
     AntialiasMode antialias = AntialiasMode::PerPrimitive;
     bool lost = false;
+    int clipDepth = 0;
+    TextRenderer* textRenderer = nullptr;
+    std::wstring textCopy; // the text being drawn, kept so that its storage is reused
+    // The laid-out lines of the controls, by line number; a line not drawn in a pass is dropped at the
+    // start of the next but one.
+    struct KeptLine {
+        std::uint64_t line;
+        std::unique_ptr<ControlText> text;
+        std::uint64_t lastPass;
+    };
+    std::vector<KeptLine> keptLines;
+    std::uint64_t pass = 0;
     bool shortcuts = true;
     mutable bool clearPending = false;
     mutable ColorF pendingClear;

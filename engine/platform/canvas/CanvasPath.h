@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "engine/platform/canvas/ContentStamp.h"
 #include "engine/platform/geometry/SimplifiedSink.h"
 
 namespace platform {
@@ -32,6 +33,11 @@ public:
     /// Convenience for callers that have points rather than a sink source: one line per point.
     void AddLine(Point2F point) { AddLines(&point, 1); }
 
+    /// Which shape, in which state, the path was made from (unknown by default); two paths with the
+    /// same known stamp hold the same figures.
+    void SetSource(ContentStamp stamp) { source = stamp; }
+    ContentStamp GetSource() const { return source; }
+
     FillMode GetFillMode() const { return fillMode; }
     const std::vector<Step>& Steps() const { return steps; }
     bool IsEmpty() const { return steps.empty(); }
@@ -40,6 +46,7 @@ private:
     FillMode fillMode = FillMode::Alternate;
     bool currentFilled = true;
     std::vector<Step> steps;
+    ContentStamp source{};
 };
 
 } // namespace platform

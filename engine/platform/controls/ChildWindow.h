@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/platform/canvas/ControlText.h"
 #include "engine/platform/controls/ButtonBehavior.h"
-#include "engine/platform/controls/ControlText.h"
 #include "engine/platform/controls/ControlTypes.h"
 #include "engine/platform/controls/EditBehavior.h"
 

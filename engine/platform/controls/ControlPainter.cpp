@@ -1,10 +1,9 @@
 #include "engine/platform/controls/ControlPainter.h"
 
-#include <cairo.h>
-
 #include <algorithm>
+#include <cstdint>
 
-#include "engine/platform/canvas/Canvas.h"
+#include "engine/platform/canvas/DrawingTarget.h"
 #include "engine/platform/controls/ChildRegistry.h"
 #include "engine/platform/controls/ChildWindows.h"
 
@@ -26,31 +25,35 @@ ColorF ToColorF(COLORREF color) {
     return ColorF{GetRValue(color) / 255.0f, GetGValue(color) / 255.0f, GetBValue(color) / 255.0f, 1.0f};
 }
 
-void Fill(Canvas& canvas, int left, int top, int right, int bottom, COLORREF color) {
+void Fill(DrawingTarget& canvas, int left, int top, int right, int bottom, COLORREF color) {
     if (right <= left || bottom <= top) return;
     canvas.FillRectangle(static_cast<float>(left), static_cast<float>(top), static_cast<float>(right),
                          static_cast<float>(bottom), SolidBrush(ToColorF(color)));
 }
 
-void SetSource(cairo_t* context, COLORREF color) {
-    cairo_set_source_rgb(context, GetRValue(color) / 255.0, GetGValue(color) / 255.0, GetBValue(color) / 255.0);
-}
-
 /// The border over the whole control, then the client area in `face`.
-void PaintFrame(Canvas& canvas, const RECT& r, COLORREF border, COLORREF face) {
+void PaintFrame(DrawingTarget& canvas, const RECT& r, COLORREF border, COLORREF face) {
     Fill(canvas, r.left, r.top, r.right, r.bottom, border);
     Fill(canvas, r.left + kControlBorder, r.top + kControlBorder, r.right - kControlBorder, r.bottom - kControlBorder,
          face);
 }
 
 /// Restricts drawing to the client area of the control.
-void ClipToClient(cairo_t* context, const ChildWindow& window) {
-    cairo_rectangle(context, window.bounds.left + kControlBorder, window.bounds.top + kControlBorder,
-                    window.ClientWidth(), window.ClientHeight());
-    cairo_clip(context);
+void ClipToClient(DrawingTarget& canvas, const ChildWindow& window) {
+    const int left = window.bounds.left + kControlBorder;
+    const int top = window.bounds.top + kControlBorder;
+    canvas.PushClip(static_cast<float>(left), static_cast<float>(top), static_cast<float>(left + window.ClientWidth()),
+                    static_cast<float>(top + window.ClientHeight()));
 }
 
-void PaintButton(Canvas& canvas, cairo_t* context, const ChildWindow& window) {
+void DrawLine(DrawingTarget& canvas, const ChildWindow& window, const std::wstring& text, double x, double y,
+              COLORREF color) {
+    // The control's handle names its line, so the line keeps its layout from frame to frame.
+    canvas.DrawTextLine(reinterpret_cast<std::uintptr_t>(window.handle), window.layout.GetFont(), text,
+                        static_cast<float>(x), static_cast<float>(y), ToColorF(color));
+}
+
+void PaintButton(DrawingTarget& canvas, const ChildWindow& window) {
     const bool enabled = window.Enabled();
     const bool focused = GetFocus() == window.handle && enabled;
     const COLORREF face = !enabled ? kDisabledFace : window.button.IsPushed() ? kButtonPushedFace : kButtonFace;
@@ -62,14 +65,12 @@ void PaintButton(Canvas& canvas, cairo_t* context, const ChildWindow& window) {
     const int offset = window.button.IsPushed() ? 1 : 0;
     const double x = left + (window.ClientWidth() - window.layout.Width(text)) / 2 + offset;
     const double y = top + (window.ClientHeight() - window.layout.LineHeight()) / 2 + offset;
-    cairo_save(context);
-    ClipToClient(context, window);
-    SetSource(context, enabled ? window.context.textColor : kDisabledText);
-    window.layout.Draw(context, text, x, y);
-    cairo_restore(context);
+    ClipToClient(canvas, window);
+    DrawLine(canvas, window, text, x, y, enabled ? window.context.textColor : kDisabledText);
+    canvas.PopClip();
 }
 
-void PaintEdit(Canvas& canvas, cairo_t* context, const ChildWindow& window, HBRUSH brush) {
+void PaintEdit(DrawingTarget& canvas, const ChildWindow& window, HBRUSH brush) {
     const EditBehavior& edit = *window.edit;
     const bool enabled = window.Enabled();
     const bool focused = GetFocus() == window.handle && enabled;
@@ -79,21 +80,19 @@ void PaintEdit(Canvas& canvas, cairo_t* context, const ChildWindow& window, HBRU
     const int top = window.bounds.top + kControlBorder;
     const double y = top + (window.ClientHeight() - window.layout.LineHeight()) / 2;
     const std::wstring& text = window.Text();
-    cairo_save(context);
-    ClipToClient(context, window);
-    SetSource(context, enabled ? window.context.textColor : kDisabledText);
-    window.layout.Draw(context, text, textLeft - edit.GetScroll(), y);
+    ClipToClient(canvas, window);
+    DrawLine(canvas, window, text, textLeft - edit.GetScroll(), y, enabled ? window.context.textColor : kDisabledText);
     if (edit.HasSelection() && focused) {
         // The selected part again, light on the highlight, clipped to its own span.
         const int from = textLeft + edit.CaretX(edit.GetSelectionStart());
         const int to = textLeft + edit.CaretX(edit.GetSelectionEnd());
         Fill(canvas, from, top, to, top + window.ClientHeight(), kSelection);
-        cairo_rectangle(context, from, top, to - from, window.ClientHeight());
-        cairo_clip(context);
-        SetSource(context, kSelectedText);
-        window.layout.Draw(context, text, textLeft - edit.GetScroll(), y);
+        canvas.PushClip(static_cast<float>(from), static_cast<float>(top), static_cast<float>(to),
+                        static_cast<float>(top + window.ClientHeight()));
+        DrawLine(canvas, window, text, textLeft - edit.GetScroll(), y, kSelectedText);
+        canvas.PopClip();
     }
-    cairo_restore(context);
+    canvas.PopClip();
     if (focused && !edit.HasSelection()) {
         const int caretX = textLeft + edit.CaretX(edit.GetCaret());
         const int caretTop = std::max(static_cast<int>(y), top);
@@ -118,10 +117,9 @@ HBRUSH AskColors(ChildWindow& window, HWND parent, WindowProcedure parentProcedu
 }
 } // namespace
 
-void PaintChildWindows(Canvas& canvas, HWND parent, WindowProcedure parentProcedure) {
+void PaintChildWindows(DrawingTarget& canvas, HWND parent, WindowProcedure parentProcedure) {
     const Matrix3x2F savedTransform = canvas.GetTransform();
     canvas.SetTransform(Matrix3x2F{1, 0, 0, 1, 0, 0});
-    cairo_t* const context = canvas.GetContext();
     ChildRegistry& registry = ChildRegistry::Instance();
     for (const HWND handle : EnumChildWindows(parent)) {
         // The colour message may run game code; look the control up again afterwards.
@@ -133,9 +131,9 @@ void PaintChildWindows(Canvas& canvas, HWND parent, WindowProcedure parentProced
         window = registry.Find(handle);
         if (window == nullptr) continue;
         if (window->edit)
-            PaintEdit(canvas, context, *window, brush);
+            PaintEdit(canvas, *window, brush);
         else
-            PaintButton(canvas, context, *window);
+            PaintButton(canvas, *window);
     }
     canvas.SetTransform(savedTransform);
 }

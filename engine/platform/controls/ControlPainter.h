@@ -6,14 +6,14 @@
 
 namespace platform {
 
-class Canvas;
+class DrawingTarget;
 
-/// Draws every shown, non-empty child of `parent` into the canvas in creation order, with the identity
+/// Draws every shown, non-empty child of `parent` into the drawing target in creation order, with the identity
 /// transform (the canvas's own transform is restored afterwards). Before drawing a
 /// control it asks `parentProcedure` for its colours and font with WM_CTLCOLOREDIT (edit fields) or
 /// WM_CTLCOLORBTN (buttons), the control's device context as wParam and its handle as lParam; an edit
 /// field's background is the brush of the answer, or white without one. Call it inside a pass, after
 /// the game has drawn. Main thread.
-void PaintChildWindows(Canvas& canvas, HWND parent, WindowProcedure parentProcedure);
+void PaintChildWindows(DrawingTarget& canvas, HWND parent, WindowProcedure parentProcedure);
 
 } // namespace platform

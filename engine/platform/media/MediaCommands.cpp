@@ -1,5 +1,7 @@
 #include "engine/platform/media/MediaCommands.h"
 
+#include <gst/gst.h>
+
 #include <string>
 
 #include "engine/platform/media/MediaDevices.h"
@@ -31,6 +33,18 @@ DWORD SendMediaCommand(std::wstring_view command, wchar_t* reply, UINT replyLeng
 void SetMediaAudioSinkFactory(std::function<void*()> factory) {
     MediaDevices::Instance().Runtime().SetSinkFactory(std::move(factory));
 }
+
+void UseSilentMediaSink() {
+    SetMediaAudioSinkFactory([]() -> void* {
+        GstElement* sink = gst_element_factory_make("fakesink", nullptr);
+        if (sink) g_object_set(sink, "sync", TRUE, nullptr);
+        return sink;
+    });
+}
+
+void SetMediaFrameClocked(bool on) { MediaDevices::Instance().SetFrameClocked(on); }
+
+void DeliverMediaEndsDue() { MediaDevices::Instance().DeliverEndsDue(); }
 
 void SetMediaCommandObserver(std::function<void(std::wstring_view command)> observer) {
     Observer() = std::move(observer);

@@ -28,6 +28,19 @@ DWORD SendMediaCommand(std::wstring_view command, wchar_t* reply, UINT replyLeng
 /// fake sink that keeps real time when there is none). For tests and benchmarks. Main thread.
 void SetMediaAudioSinkFactory(std::function<void*()> factory);
 
+/// Makes the sounds opened from now on play into a sink that makes no sound and keeps real time, as
+/// when there is no sound device. Main thread.
+void UseSilentMediaSink();
+
+/// On: sounds follow the frame clock of a driven run (FrameClock.h). Nothing is played; a play lasts
+/// its range (or to the sound's end) in frame time, pause and resume hold and continue that time, and
+/// DeliverMediaEndsDue reports the ends the frame clock has reached. Off: sounds play again. Main thread.
+void SetMediaFrameClocked(bool on);
+
+/// On the frame clock: posts the successful end notification of every play whose end the frame time
+/// has reached, earliest first (ends at the same time in alias order). Main thread.
+void DeliverMediaEndsDue();
+
 /// Calls `observer` with every command, before it runs; an empty function removes it. For tests.
 /// Main thread.
 void SetMediaCommandObserver(std::function<void(std::wstring_view command)> observer);

@@ -1,6 +1,10 @@
 #include "engine/platform/media/MediaDevices.h"
 
+#include <algorithm>
 #include <utility>
+#include <vector>
+
+#include "engine/platform/FrameClock.h"
 
 #include "engine/platform/MessageQueue.h"
 #include "engine/platform/Utf8.h"
@@ -45,13 +49,22 @@ DWORD MediaDevices::Execute(std::wstring_view text, std::wstring& reply, HWND no
         return Play(device, command, notifyTarget);
     case MediaVerb::Pause:
         if (device.state == Device::State::Playing) {
-            device.pipeline->Pause();
+            if (device.frameEnd) {
+                device.frameRemaining = *device.frameEnd - FrameClock::Now();
+                device.frameEnd.reset();
+            } else {
+                device.pipeline->Pause();
+            }
             device.state = Device::State::Paused;
         }
         return 0;
     case MediaVerb::Resume:
         if (device.state == Device::State::Paused) {
-            device.pipeline->Resume();
+            if (frameClocked) {
+                device.frameEnd = FrameClock::Now() + device.frameRemaining;
+            } else {
+                device.pipeline->Resume();
+            }
             device.state = Device::State::Playing;
         }
         return 0;
@@ -59,6 +72,7 @@ DWORD MediaDevices::Execute(std::wstring_view text, std::wstring& reply, HWND no
         Notify(device, MCI_NOTIFY_ABORTED);
         device.pipeline->Pause();
         device.state = Device::State::Stopped;
+        device.frameEnd.reset();
         return 0;
     case MediaVerb::SetVolume:
         return SetVolume(device, command.volume);
@@ -88,7 +102,13 @@ DWORD MediaDevices::Play(Device& device, const MediaCommand& command, HWND notif
     const int length = device.pipeline->LengthMs();
     const int to = command.to.value_or(length);
     if (command.from < 0 || command.from > length || to < command.from || to > length) return MCIERR_OUTOFRANGE;
-    if (!device.pipeline->Play(command.from, command.to)) return MCIERR_HARDWARE;
+    constexpr std::int64_t kNanosecondsPerMillisecond = 1'000'000;
+    if (frameClocked) {
+        // Nothing is heard; the play lasts its range in frame time.
+        device.frameEnd = FrameClock::Now() + static_cast<std::int64_t>(to - command.from) * kNanosecondsPerMillisecond;
+    } else if (!device.pipeline->Play(command.from, command.to)) {
+        return MCIERR_HARDWARE;
+    }
     // A play replaces the previous one, whose notification (if it asked for one) is aborted.
     Notify(device, MCI_NOTIFY_ABORTED);
     device.state = Device::State::Playing;
@@ -101,6 +121,21 @@ DWORD MediaDevices::SetVolume(Device& device, int volume) {
     if (volume < 0 || volume > FULL) return MCIERR_OUTOFRANGE;
     device.pipeline->SetVolume(static_cast<double>(volume) / FULL);
     return 0;
+}
+
+void MediaDevices::DeliverEndsDue() {
+    const std::int64_t now = FrameClock::Now();
+    std::vector<std::pair<std::int64_t, Device*>> ended;
+    for (auto& [alias, device] : devices) {
+        if (device.frameEnd && *device.frameEnd <= now) ended.emplace_back(*device.frameEnd, &device);
+    }
+    // The map is in alias order, so plays ending together end in that order.
+    std::stable_sort(ended.begin(), ended.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [end, device] : ended) {
+        device->frameEnd.reset();
+        device->state = Device::State::Stopped;
+        Notify(*device, MCI_NOTIFY_SUCCESSFUL);
+    }
 }
 
 void MediaDevices::Notify(Device& device, WPARAM result) {

@@ -2,8 +2,10 @@
 // The open sounds by alias, and the interpreter that runs media commands on them. Private to
 // engine/platform/media; reached through MediaCommands.h.
 
+#include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,6 +33,12 @@ public:
     /// The sink hook of MediaCommands.h. Main thread.
     GStreamerRuntime& Runtime() { return runtime; }
 
+    /// On the frame clock nothing plays; a play ends when the frame clock reaches the end of its range
+    /// (see MediaCommands.h). Main thread.
+    void SetFrameClocked(bool on) { frameClocked = on; }
+    /// Ends the plays whose end the frame clock has reached. Main thread.
+    void DeliverEndsDue();
+
 private:
     struct Device {
         UINT id = 0;
@@ -38,6 +46,9 @@ private:
         enum class State { Stopped, Playing, Paused } state = State::Stopped;
         // Where the end of the current play is to be reported; null when nothing is pending.
         HWND notifyTarget = nullptr;
+        // On the frame clock: the frame time (ns) the current play ends at, and what is left while paused.
+        std::optional<std::int64_t> frameEnd;
+        std::int64_t frameRemaining = 0;
     };
 
     DWORD Open(const MediaCommand& command);
@@ -51,6 +62,7 @@ private:
     std::map<std::wstring, Device> devices;
     HWND eventTarget = nullptr;
     UINT nextDeviceId = 1;
+    bool frameClocked = false;
 };
 
 } // namespace platform

@@ -44,6 +44,28 @@ int VirtualKeyFromScancode(int scancode) {
     return 0;
 }
 
+int ScancodeFromVirtualKey(int virtualKey) {
+    constexpr int kScancodeCount = 512; // SDL_NUM_SCANCODES
+    switch (virtualKey) {
+    case VK_SHIFT:
+        virtualKey = VK_LSHIFT;
+        break;
+    case VK_CONTROL:
+        virtualKey = VK_LCONTROL;
+        break;
+    case VK_MENU:
+        virtualKey = VK_LMENU;
+        break;
+    default:
+        break;
+    }
+    if (virtualKey <= 0) return 0;
+    for (int scancode = 1; scancode < kScancodeCount; ++scancode) {
+        if (VirtualKeyFromScancode(scancode) == virtualKey) return scancode;
+    }
+    return 0;
+}
+
 int GenericModifierKey(int virtualKey) {
     switch (virtualKey) {
     case VK_LSHIFT:

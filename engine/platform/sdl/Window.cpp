@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <thread>
+#include <vector>
 
 #include "engine/platform/MessageBox.h"
 #include "engine/platform/sdl/VideoSystem.h"
@@ -78,7 +79,8 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings, std::stri
 }
 
 bool Window::Open(const WindowSettings& settings, std::string& error) {
-    video = VideoSystem::Start(error);
+    headless = settings.headless;
+    video = headless ? VideoSystem::StartHeadless(error) : VideoSystem::Start(error);
     if (!video) return false;
     clientWidth = settings.width;
     clientHeight = settings.height;
@@ -148,10 +150,15 @@ void Window::SetPresentPacing(bool verticalSync) {
 bool Window::Present(const std::uint32_t* argbPixels, int stride) {
     if (deviceLost) return false;
     if (argbPixels == nullptr || stride < clientWidth * 4) return true;
+    if (headless) {
+        // Nobody can see the window: the picture stays in the canvas, only the pace is kept.
+        if (pacing) WaitForRefresh(false);
+        return true;
+    }
     const bool shown =
         renderer != nullptr ? PresentToRenderer(argbPixels, stride) : PresentToSurface(argbPixels, stride);
     if (!shown) return false;
-    if (pacing) WaitForRefresh();
+    if (pacing) WaitForRefresh(false);
     return true;
 }
 
@@ -176,16 +183,82 @@ bool Window::PresentToSurface(const std::uint32_t* argbPixels, int stride) {
     return true;
 }
 
+bool Window::PresentRects(const std::uint32_t* argbPixels, int stride, std::span<const RECT> rects) {
+    if (deviceLost) return false;
+    if (argbPixels == nullptr || stride < clientWidth * 4) return true;
+    if (!rects.empty() && !headless) {
+        const bool shown = renderer != nullptr ? PresentRectsToRenderer(argbPixels, stride, rects)
+                                               : PresentRectsToSurface(argbPixels, stride, rects);
+        if (!shown) return false;
+    }
+    if (pacing) WaitForRefresh(rects.empty());
+    return true;
+}
+
+namespace {
+// The part of the rectangle inside a width x height area; empty (w or h 0) when none is.
+SDL_Rect ClampRect(const RECT& r, int width, int height) {
+    const int left = std::clamp(static_cast<int>(r.left), 0, width);
+    const int top = std::clamp(static_cast<int>(r.top), 0, height);
+    const int right = std::clamp(static_cast<int>(r.right), left, width);
+    const int bottom = std::clamp(static_cast<int>(r.bottom), top, height);
+    return SDL_Rect{left, top, right - left, bottom - top};
+}
+
+const void* PixelAt(const std::uint32_t* argbPixels, int stride, int x, int y) {
+    return reinterpret_cast<const unsigned char*>(argbPixels) + static_cast<std::size_t>(y) * stride +
+           static_cast<std::size_t>(x) * 4;
+}
+} // namespace
+
+bool Window::PresentRectsToRenderer(const std::uint32_t* argbPixels, int stride, std::span<const RECT> rects) {
+    for (const RECT& r : rects) {
+        const SDL_Rect area = ClampRect(r, clientWidth, clientHeight);
+        if (area.w > 0 && area.h > 0)
+            SDL_UpdateTexture(texture, &area, PixelAt(argbPixels, stride, area.x, area.y), stride);
+    }
+    // The back buffer holds an older frame: the whole texture is shown again.
+    SDL_RenderClear(renderer);
+    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+    SDL_RenderPresent(renderer);
+    return true;
+}
+
+bool Window::PresentRectsToSurface(const std::uint32_t* argbPixels, int stride, std::span<const RECT> rects) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    if (surface == nullptr) return false;
+    const int width = std::min(clientWidth, surface->w);
+    const int height = std::min(clientHeight, surface->h);
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return true;
+    std::vector<SDL_Rect> areas;
+    areas.reserve(rects.size());
+    const int bytesPerPixel = surface->format->BytesPerPixel;
+    for (const RECT& r : rects) {
+        const SDL_Rect area = ClampRect(r, width, height);
+        if (area.w <= 0 || area.h <= 0) continue;
+        void* destination = static_cast<unsigned char*>(surface->pixels) +
+                            static_cast<std::size_t>(area.y) * surface->pitch +
+                            static_cast<std::size_t>(area.x) * bytesPerPixel;
+        SDL_ConvertPixels(area.w, area.h, SDL_PIXELFORMAT_ARGB8888, PixelAt(argbPixels, stride, area.x, area.y), stride,
+                          surface->format->format, destination, surface->pitch);
+        areas.push_back(area);
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    if (!areas.empty()) SDL_UpdateWindowSurfaceRects(window, areas.data(), static_cast<int>(areas.size()));
+    return true;
+}
+
 // Paces presents to the display's refresh where nothing else does (window surfaces, drivers that ignore
 // vsync). A present that falls far behind starts a new schedule rather than rushing to catch up.
-void Window::WaitForRefresh() {
+void Window::WaitForRefresh(bool nothingShown) {
     SDL_DisplayMode mode{};
     int rate = kFallbackRefreshRate;
     if (SDL_GetWindowDisplayMode(window, &mode) == 0 && mode.refresh_rate > 0) rate = mode.refresh_rate;
     using Clock = std::chrono::steady_clock;
     auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
     // A renderer that paces itself only needs a floor, so that its own wait and ours never add up.
-    if (rendererPaces) period = period * 9 / 10;
+    // A frame that showed nothing got no wait from the renderer: it waits the whole period here.
+    if (rendererPaces && !nothingShown) period = period * 9 / 10;
     const auto now = Clock::now();
     nextPresent += period;
     if (nextPresent <= now) {

@@ -24,6 +24,7 @@ struct WindowSettings {
     int width = 0;                     ///< client width in pixels
     int height = 0;                    ///< client height in pixels
     std::span<const std::byte> icon{}; ///< encoded image bytes (PNG), or empty for no icon
+    bool headless = false;             ///< on SDL's dummy driver, shown nowhere; Present only paces
 };
 
 /// One top-level window, captioned, not resizable, with a client area of exactly the configured size,
@@ -54,6 +55,9 @@ public:
     /// when the device is lost (the render device was reset, or the window has no surface any more);
     /// true otherwise. A null picture, or a stride shorter than one row, shows nothing.
     bool Present(const std::uint32_t* argbPixels, int stride);
+    /// As Present, but only the rectangles of the picture (client pixels, clamped to the client area)
+    /// change on the screen; with none, nothing is shown and only the pacing waits.
+    bool PresentRects(const std::uint32_t* argbPixels, int stride, std::span<const RECT> rects);
     /// Whether presents wait for the display's refresh (vertical sync); on by default.
     void SetPresentPacing(bool verticalSync);
     /// Records that SDL reported a render device reset: the next Present returns false.
@@ -91,7 +95,10 @@ private:
     void ChoosePresentPath();
     bool PresentToRenderer(const std::uint32_t* argbPixels, int stride);
     bool PresentToSurface(const std::uint32_t* argbPixels, int stride);
-    void WaitForRefresh();
+    bool PresentRectsToRenderer(const std::uint32_t* argbPixels, int stride, std::span<const RECT> rects);
+    bool PresentRectsToSurface(const std::uint32_t* argbPixels, int stride, std::span<const RECT> rects);
+    /// `nothingShown`: the frame presented nothing, so no renderer waited for the refresh either.
+    void WaitForRefresh(bool nothingShown);
 
     std::unique_ptr<VideoSystem> video;
     SDL_Window* window = nullptr;
@@ -103,6 +110,7 @@ private:
     bool pacing = true;
     bool rendererPaces = false;
     bool deviceLost = false;
+    bool headless = false;
     std::chrono::steady_clock::time_point nextPresent{};
     mutable POINT knownBorder{0, 0}; // the frame's left and top, once a window manager reported them
 };

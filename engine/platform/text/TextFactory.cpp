@@ -4,8 +4,8 @@
 #include <pango/pangofc-fontmap.h>
 
 #include "engine/platform/Utf8.h"
+#include "engine/platform/canvas/TextRenderer.h"
 #include "engine/platform/text/TextFormat.h"
-#include "engine/platform/text/TextRenderer.h"
 
 namespace platform {
 

@@ -33,8 +33,8 @@ bool TimerQueue::CreateTimer(TimerId* id, TimerCallbackFunction callback, void* 
         *id = 0;
         if (stopping || !EnsureThread()) return false;
         *id = nextId++;
-        entries.emplace(*id, Entry{callback, parameter, AtLeastOne(periodMilliseconds),
-                                   Clock::now() + AtLeastOne(dueMilliseconds)});
+        entries.emplace(
+            *id, Entry{callback, parameter, AtLeastOne(periodMilliseconds), Now() + AtLeastOne(dueMilliseconds)});
     }
     wake.notify_all();
     return true;
@@ -61,6 +61,34 @@ std::size_t TimerQueue::ScheduledCount() const {
     return entries.size();
 }
 
+TimerQueue::Clock::time_point TimerQueue::Now() const { return frameClocked ? frameNow : Clock::now(); }
+
+bool TimerQueue::AnyDue() const {
+    const Clock::time_point now = Now();
+    return std::any_of(entries.begin(), entries.end(), [now](const auto& entry) { return entry.second.due <= now; });
+}
+
+void TimerQueue::FollowFrameClock(bool on) {
+    {
+        std::lock_guard lock(mutex);
+        if (on == frameClocked) return;
+        const Clock::time_point from = Now();
+        const Clock::time_point to = on ? Clock::time_point{} : Clock::now();
+        for (auto& [id, entry] : entries) entry.due = to + std::max(entry.due - from, Clock::duration::zero());
+        frameClocked = on;
+        frameNow = Clock::time_point{};
+    }
+    wake.notify_all();
+}
+
+void TimerQueue::RunUntil(std::chrono::nanoseconds frameTime) {
+    std::unique_lock lock(mutex);
+    if (!frameClocked) return;
+    frameNow = std::max(frameNow, Clock::time_point{} + std::chrono::duration_cast<Clock::duration>(frameTime));
+    wake.notify_all();
+    finished.wait(lock, [this] { return stopping || (runningParameter == nullptr && !AnyDue()); });
+}
+
 bool TimerQueue::EnsureThread() {
     if (thread.joinable()) return true;
     try {
@@ -82,8 +110,13 @@ void TimerQueue::Loop() {
         const auto earliest = std::min_element(
             entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.second.due < b.second.due; });
         const Clock::time_point due = earliest->second.due;
-        if (Clock::now() < due) {
-            wake.wait_until(lock, due);
+        if (Now() < due) {
+            // On the frame clock time moves only when the main thread says so.
+            if (frameClocked) {
+                wake.wait(lock);
+            } else {
+                wake.wait_until(lock, due);
+            }
             continue;
         }
         RunDue(lock, earliest);
@@ -106,7 +139,7 @@ void TimerQueue::RunDue(std::unique_lock<std::mutex>& lock, Entries::iterator du
     // A timer that is late catches up, so that its rate holds on a busy machine; one that fell far
     // behind (a stalled process) resumes from now instead of firing in a long burst.
     const auto found = entries.find(id);
-    if (found == entries.end()) return;
+    if (found == entries.end() || frameClocked) return;
     const Clock::time_point now = Clock::now();
     const Clock::duration slack = std::max<Clock::duration>(found->second.period, kLongestCatchUp);
     if (found->second.due < now - slack) found->second.due = now;

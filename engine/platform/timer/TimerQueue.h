@@ -49,6 +49,16 @@ public:
     /// How many timers are scheduled. Any thread.
     std::size_t ScheduledCount() const;
 
+    /// On: timers follow the frame clock of a driven run, starting at frame time 0. Nothing fires by
+    /// itself any more; RunUntil lets frame time pass. Off: back to the steady clock. Timers already
+    /// scheduled keep what remains of their delay. Main thread.
+    void FollowFrameClock(bool on);
+
+    /// While following the frame clock: moves its time to `frameTime` and returns once every callback
+    /// that falls due until then has completed on the timer thread, in the order of their due times (a
+    /// periodic timer as often as its period fits). Does nothing otherwise. Main thread.
+    void RunUntil(std::chrono::nanoseconds frameTime);
+
 private:
     using Clock = std::chrono::steady_clock;
 
@@ -65,6 +75,10 @@ private:
 
     /// Runs `due`, the earliest entry, whose time has come; returns with the lock held.
     void RunDue(std::unique_lock<std::mutex>& lock, Entries::iterator due);
+    /// The time timers are scheduled by: the steady clock, or the frame clock's. Under the lock.
+    Clock::time_point Now() const;
+    /// Whether some entry is due at or before Now(). Under the lock.
+    bool AnyDue() const;
 
     mutable std::mutex mutex;
     std::condition_variable wake;     // the schedule changed or the queue stops
@@ -73,6 +87,8 @@ private:
     TimerId nextId = 1;
     const void* runningParameter = nullptr;
     bool stopping = false;
+    bool frameClocked = false;
+    Clock::time_point frameNow{}; // the frame clock's time, counted from the clock's epoch
     std::thread thread;
     std::thread::id threadId;
 };

@@ -12,7 +12,7 @@
 #include "engine/platform/canvas/PixelBlend.h"
 #include "engine/platform/text/TextFactory.h"
 #include "engine/platform/text/TextFormat.h"
-#include "engine/platform/text/TextRenderer.h"
+#include "engine/platform/canvas/TextRenderer.h"
 
 namespace {
 

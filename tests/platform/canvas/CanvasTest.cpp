@@ -253,4 +253,45 @@ TEST_F(CanvasTest, ImagesWithABadLayoutAreRefused) {
     EXPECT_EQ(At(0, 0), kWhite);
 }
 
+// Clips nest (each inside the one before), leave what was set inside them in force, bound Clear
+// too, and are all gone with the next pass.
+TEST_F(CanvasTest, ClipsNestBoundClearAndEndWithThePass) {
+    canvas->PushClip(10, 10, 100, 100);
+    canvas->SetTransform({1, 0, 0, 1, 5, 0});
+    canvas->PushClip(40, 40, 200, 200); // (45, 40) onward on the canvas
+    canvas->Clear({0, 0, 0, 1});
+    canvas->PopClip();
+    EXPECT_EQ(canvas->GetTransform()._31, 5.0f) << "the transform set inside the clip stays";
+    canvas->FillRectangle(0, 0, 10, 10, kBlackBrush); // (5, 0) to (15, 10): above the outer clip
+    canvas->PopClip();
+    canvas->PopClip(); // one more than pushed: nothing
+    canvas->FillRectangle(150, 0, 160, 10, kBlackBrush);
+    EXPECT_EQ(At(50, 50), kBlack);
+    EXPECT_EQ(At(99, 99), kBlack);
+    EXPECT_EQ(At(100, 99), kWhite) << "outside the outer clip";
+    EXPECT_EQ(At(44, 50), kWhite) << "outside the inner clip";
+    EXPECT_EQ(At(12, 5), kWhite);
+    EXPECT_EQ(At(160, 5), kBlack) << "no clip after the last pop";
+    canvas->BeginDraw();
+    canvas->PushClip(0, 0, 1, 1);
+    canvas->BeginDraw();
+    canvas->Clear({1, 1, 1, 1});
+    EXPECT_EQ(At(150, 150), kWhite) << "a new pass has no clip";
+}
+
+TEST_F(CanvasTest, CopyPixelsTakesTheRectangleOfAnotherSurfaceUnchanged) {
+    auto other = Canvas::Create(50, 40);
+    ASSERT_NE(other, nullptr);
+    other->BeginDraw();
+    other->Clear({0, 0, 1, 0.5f});
+    other->EndDraw();
+    canvas->EndDraw();
+    canvas->CopyPixels(*other, 10, 20, 30, 200);
+    EXPECT_EQ(At(10, 20), other->GetPixel(10, 20));
+    EXPECT_EQ(At(29, 39), other->GetPixel(29, 39));
+    EXPECT_EQ(At(30, 39), kWhite);
+    EXPECT_EQ(At(20, 40), kWhite) << "cut to the smaller surface";
+    EXPECT_EQ(At(9, 20), kWhite);
+}
+
 } // namespace

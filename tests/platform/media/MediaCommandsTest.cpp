@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/FrameClock.h"
 #include "engine/platform/MessageQueue.h"
 #include "engine/platform/Utf8.h"
 #include "engine/platform/media/MediaErrors.h"
@@ -331,6 +332,90 @@ TEST_F(MediaCommandsTest, VolumeIsLinear) {
     EXPECT_NEAR(full, -9.0, 1.0); // a sine 6 dB below full scale
     EXPECT_NEAR(full - quarter, 12.04, 0.5);
     EXPECT_LT(playedAt(0), -90.0);
+}
+
+} // namespace
+} // namespace platform
+
+namespace platform {
+namespace {
+
+// On the frame clock of a driven run: nothing plays, and the end comes when frame time reaches it.
+class FrameClockedMedia : public MediaCommandsTest {
+protected:
+    void SetUp() override {
+        FrameClock::Start();
+        SetMediaFrameClocked(true);
+    }
+    void TearDown() override {
+        MediaCommandsTest::TearDown();
+        SetMediaFrameClocked(false);
+        FrameClock::Stop();
+    }
+    // Lets frame time pass to `ms` and delivers what ended meanwhile.
+    void PassTo(int ms) {
+        FrameClock::AdvanceTo(static_cast<std::int64_t>(ms) * 1'000'000);
+        DeliverMediaEndsDue();
+        pump.Drain();
+    }
+};
+
+TEST_F(FrameClockedMedia, APlayEndsWhenFrameTimeReachesTheEndOfItsRange) {
+    NotificationLog log;
+    const std::wstring alias = OpenAs(Wav());
+    PassTo(100);
+    ASSERT_EQ(Send(L"play " + alias + L" from 200 to 500 notify", log.target), 0u);
+    PassTo(399);
+    EXPECT_TRUE(log.received.empty());
+    PassTo(400);
+    ASSERT_EQ(log.received.size(), 1u);
+    EXPECT_EQ(log.received[0].result, MCI_NOTIFY_SUCCESSFUL);
+
+    // To the sound's end: its length from now.
+    const int length = Length(alias);
+    ASSERT_EQ(Send(L"play " + alias + L" from 0 notify", log.target), 0u);
+    PassTo(400 + length - 1);
+    EXPECT_EQ(log.received.size(), 1u);
+    PassTo(400 + length);
+    ASSERT_EQ(log.received.size(), 2u);
+    EXPECT_EQ(log.received[1].result, MCI_NOTIFY_SUCCESSFUL);
+}
+
+TEST_F(FrameClockedMedia, PauseHoldsFrameTimeAndStopOrReplacementAborts) {
+    NotificationLog log;
+    const std::wstring alias = OpenAs(Wav());
+    ASSERT_EQ(Send(L"play " + alias + L" from 1000 notify", log.target), 0u); // 500 ms to go
+    PassTo(200);
+    ASSERT_EQ(Send(L"pause " + alias), 0u);
+    PassTo(5000);
+    EXPECT_TRUE(log.received.empty()) << "a paused play ended";
+    ASSERT_EQ(Send(L"resume " + alias), 0u);
+    PassTo(5299);
+    EXPECT_TRUE(log.received.empty());
+    PassTo(5300);
+    ASSERT_EQ(log.received.size(), 1u);
+    EXPECT_EQ(log.received[0].result, MCI_NOTIFY_SUCCESSFUL);
+
+    ASSERT_EQ(Send(L"play " + alias + L" from 0 to 100 notify", log.target), 0u);
+    ASSERT_EQ(Send(L"play " + alias + L" from 0 to 300 notify", log.target), 0u);
+    PassTo(5400);
+    ASSERT_EQ(Send(L"stop " + alias), 0u);
+    PassTo(9000);
+    ASSERT_EQ(log.received.size(), 3u);
+    EXPECT_EQ(log.received[1].result, MCI_NOTIFY_ABORTED);
+    EXPECT_EQ(log.received[2].result, MCI_NOTIFY_ABORTED);
+}
+
+TEST_F(FrameClockedMedia, PlaysThatEndInOneStepEndEarliestFirst) {
+    NotificationLog log;
+    // Opened first, so its alias and device id come first; it ends last.
+    const std::wstring longer = OpenAs(Wav());
+    const std::wstring shorter = OpenAs(Wav());
+    ASSERT_EQ(Send(L"play " + longer + L" from 0 to 300 notify", log.target), 0u);
+    ASSERT_EQ(Send(L"play " + shorter + L" from 0 to 100 notify", log.target), 0u);
+    PassTo(1000);
+    ASSERT_EQ(log.received.size(), 2u);
+    EXPECT_GT(log.received[0].deviceId, log.received[1].deviceId);
 }
 
 } // namespace

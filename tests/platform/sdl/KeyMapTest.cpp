@@ -79,6 +79,23 @@ TEST(KeyMap, SidedModifiersShareTheirGenericCode) {
     EXPECT_EQ(platform::GenericModifierKey('A'), 0);
 }
 
+TEST(KeyMap, EveryKeysCodeLeadsBackToAKeyWithThatCode) {
+    int keys = 0;
+    for (int scancode = 1; scancode < 512; ++scancode) {
+        const int key = platform::VirtualKeyFromScancode(scancode);
+        if (key == 0) continue;
+        ++keys;
+        EXPECT_EQ(platform::VirtualKeyFromScancode(platform::ScancodeFromVirtualKey(key)), key) << scancode;
+    }
+    EXPECT_GT(keys, 100);
+    // The shared modifier codes are the left keys; codes no key has give none.
+    EXPECT_EQ(platform::VirtualKeyFromScancode(platform::ScancodeFromVirtualKey(VK_SHIFT)), VK_LSHIFT);
+    EXPECT_EQ(platform::VirtualKeyFromScancode(platform::ScancodeFromVirtualKey(VK_CONTROL)), VK_LCONTROL);
+    EXPECT_EQ(platform::VirtualKeyFromScancode(platform::ScancodeFromVirtualKey(VK_MENU)), VK_LMENU);
+    for (const int none : {0, VK_LBUTTON, VK_RBUTTON, 0x07, 0xFF, -1, 1000})
+        EXPECT_EQ(platform::ScancodeFromVirtualKey(none), 0) << none;
+}
+
 TEST(MouseKeyFlags, ButtonsAndModifiersBecomeTheirMkBits) {
     EXPECT_EQ(platform::MouseKeyFlags(0, false, false), 0u);
     EXPECT_EQ(platform::MouseKeyFlags(MK_LBUTTON | MK_RBUTTON, false, false), MK_LBUTTON | MK_RBUTTON);

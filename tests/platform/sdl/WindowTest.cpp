@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include <SDL.h>
+
 #include "engine/platform/sdl/Window.h"
 
 namespace {
@@ -64,6 +66,45 @@ TEST(Window, MovesItsOuterCorner) {
     window->SetOuterPosition(12, 34);
     EXPECT_EQ(window->GetOuterPosition().x, 12);
     EXPECT_EQ(window->GetOuterPosition().y, 34);
+}
+
+} // namespace
+
+namespace {
+
+std::uint32_t SurfacePixel(const platform::Window& window, int x, int y) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window.Native());
+    std::uint32_t pixel = 0;
+    // The surface's own format, read back as ARGB.
+    SDL_ConvertPixels(1, 1, surface->format->format,
+                      static_cast<const unsigned char*>(surface->pixels) + y * surface->pitch +
+                          x * surface->format->BytesPerPixel,
+                      surface->pitch, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
+    return pixel | 0xFF000000u;
+}
+
+// Presenting rectangles changes only them (cut to the window); with none, nothing changes on screen.
+TEST(Window, PresentingRectanglesShowsOnlyThem) {
+    const auto window = Open(40, 30);
+    ASSERT_TRUE(window);
+    ASSERT_FALSE(window->IsAccelerated()) << "the dummy driver has a window surface";
+    window->SetPresentPacing(false);
+    std::vector<std::uint32_t> red(40 * 30, 0xFFFF0000u);
+    std::vector<std::uint32_t> green(40 * 30, 0xFF00FF00u);
+    ASSERT_TRUE(window->Present(red.data(), 40 * 4));
+    const RECT rects[] = {{5, 5, 10, 8}, {-10, 25, 3, 40}, {100, 100, 120, 120}};
+    ASSERT_TRUE(window->PresentRects(green.data(), 40 * 4, rects));
+    EXPECT_EQ(SurfacePixel(*window, 5, 5), 0xFF00FF00u);
+    EXPECT_EQ(SurfacePixel(*window, 9, 7), 0xFF00FF00u);
+    EXPECT_EQ(SurfacePixel(*window, 10, 7), 0xFFFF0000u) << "right edge outside";
+    EXPECT_EQ(SurfacePixel(*window, 9, 8), 0xFFFF0000u) << "bottom edge outside";
+    EXPECT_EQ(SurfacePixel(*window, 0, 29), 0xFF00FF00u) << "the part inside the window";
+    EXPECT_EQ(SurfacePixel(*window, 20, 20), 0xFFFF0000u);
+    EXPECT_TRUE(window->PresentRects(red.data(), 40 * 4, {}));
+    EXPECT_EQ(SurfacePixel(*window, 5, 5), 0xFF00FF00u) << "no rectangle, no change";
+    window->MarkDeviceLost();
+    EXPECT_FALSE(window->PresentRects(green.data(), 40 * 4, rects));
+    EXPECT_FALSE(window->PresentRects(green.data(), 40 * 4, {}));
 }
 
 } // namespace

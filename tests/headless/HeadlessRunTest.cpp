@@ -1,0 +1,223 @@
+// A game run with no display, driven frame by frame by the engine: the probe game reports what it was
+// given, and the tests check it against the frame clock, the script and the captures.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+
+#include "engine/platform/Utf8.h"
+#include "engine/platform/images/ImageDecoder.h"
+#include "tests/headless/HeadlessRun.h"
+
+namespace {
+
+using headless::RunHeadless;
+
+headless::RunResult Probe(const std::map<std::string, std::string>& settings, std::vector<std::string> options = {}) {
+    options.insert(options.begin(), PROBE_BINARY);
+    return RunHeadless(options, settings);
+}
+
+std::string Script(const std::string& folder, const std::string& text) {
+    const std::string path = folder + "input.txt";
+    headless::WriteFile(path, text);
+    return path;
+}
+
+TEST(HeadlessRun, OnAFixedStepEveryUpdateGetsTheStepAndEveryClockFollowsTheFrames) {
+    const auto run = Probe({{"FIXED_STEP", "0.02"}, {"FRAMES", "50"}});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const auto updates = run.LinesStartingWith("update ");
+    ASSERT_EQ(updates.size(), 50u) << run.output;
+    for (std::size_t i = 0; i < updates.size(); ++i) {
+        long frame = 0;
+        double elapsed = 0, watch = 0;
+        unsigned long tick = 0;
+        ASSERT_EQ(std::sscanf(updates[i].c_str(), "update %ld %lf watch %lf tick %lu", &frame, &elapsed, &watch, &tick),
+                  4);
+        EXPECT_EQ(frame, static_cast<long>(i + 1));
+        EXPECT_EQ(elapsed, 0.02);
+        // The stopwatch started at frame time 0 (GameBegin); frame n ends at n x 20 ms.
+        EXPECT_NEAR(watch, 0.02 * frame, 1e-9) << updates[i];
+        EXPECT_EQ(tick, static_cast<unsigned long>(20 * frame)) << updates[i];
+    }
+    EXPECT_TRUE(run.HasLine("finish frames 50")) << run.output;
+}
+
+TEST(HeadlessRun, TimersFireOnFrameTimeAndCompleteBeforeTheNextFrame) {
+    // 100 ms in 20 ms frames: tick k falls due as frame 5k ends its time, before that frame's update.
+    const auto run = Probe({{"FIXED_STEP", "0.02"}, {"FRAMES", "50"}}, {"--timer", "100"});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const auto ticks = run.LinesStartingWith("timer ");
+    ASSERT_EQ(ticks.size(), 10u) << run.output;
+    for (int k = 1; k <= 10; ++k) {
+        EXPECT_EQ(ticks[k - 1], "timer " + std::to_string(k) + " frame " + std::to_string(5 * k - 1));
+    }
+}
+
+TEST(HeadlessRun, KeysFromTheScriptReachTheKeyboardThreadsPollsAsRealKeysDo) {
+    const std::string folder = headless::FreshFolder("keys");
+    const auto run = Probe({{"FIXED_STEP", "0.016667"},
+                            {"FRAMES", "60"},
+                            {"INPUT", Script(folder, "# a long hold, a tap too short for a poll, shift held\n"
+                                                     "3 key down Left\n30 key up Left\n"
+                                                     "40 key down a\n40 key up a\n"
+                                                     "45 key down Shift_L\n46 key down 27\n"
+                                                     "48 key up Escape\n49 key up Shift_L\n")}});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    // A stroke comes at the first poll after the release, which frame n's time holds; the game has seen
+    // n - 1 updates then.
+    EXPECT_EQ(
+        run.LinesStartingWith("key "),
+        (std::vector<std::string>{"key 37 frame 29 shift 0", "key 27 frame 47 shift 1", "key 16 frame 48 shift 0"}))
+        << run.output;
+}
+
+TEST(HeadlessRun, MouseAndWheelEventsComeWithTheirPositionsAndFlagsAndShowInTheCapture) {
+    const std::string folder = headless::FreshFolder("mouse");
+    const auto run = Probe({{"FIXED_STEP", "0.02"},
+                            {"FRAMES", "6"},
+                            {"CAPTURE", folder + "frame-%d.png"},
+                            {"CAPTURE_FRAMES", "4"},
+                            {"INPUT", Script(folder, "2 mouse move 30 40\n3 mouse down left\n4 mouse move 50 60\n"
+                                                     "5 mouse up left\n6 mouse down right\n6 mouse up right\n"
+                                                     "6 wheel -360\n6 key down Shift_L\n6 wheel 120\n")}});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.LinesStartingWith("move "),
+              (std::vector<std::string>{"move 30 40 flags 0 frame 1", "move 50 60 flags 1 frame 3"}));
+    EXPECT_EQ(
+        run.LinesStartingWith("button "),
+        (std::vector<std::string>{"button left down 30 40 flags 1 frame 2", "button left up 50 60 flags 0 frame 4",
+                                  "button right down 50 60 flags 2 frame 5", "button right up 50 60 flags 0 frame 5"}));
+    const auto picture = platform::DecodeImageFile(platform::FromUtf8(folder + "frame-4.png"));
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->Width(), 160);
+    EXPECT_EQ(picture->Height(), 120);
+    // The frame's bar is 4 pixels long; the pointer's square sits at 50, 60.
+    EXPECT_EQ(picture->PixelAt(3, 10), 0xFFC82828u);
+    EXPECT_EQ(picture->PixelAt(4, 10), 0xFFFFFFFFu);
+    EXPECT_EQ(picture->PixelAt(50, 60), 0xFF2828C8u);
+    EXPECT_EQ(picture->PixelAt(30, 40), 0xFFFFFFFFu);
+}
+
+TEST(HeadlessRun, QuitInTheScriptEndsTheRunAsAClosedWindowDoes) {
+    const std::string folder = headless::FreshFolder("quit");
+    const auto run = Probe({{"FIXED_STEP", "0.02"}, {"INPUT", Script(folder, "10 quit\n")}});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.LinesStartingWith("update ").size(), 9u);
+    EXPECT_TRUE(run.HasLine("finish frames 9")) << run.output;
+}
+
+TEST(HeadlessRun, AGameThatEndsItselfEndsTheRunWithItsCode) {
+    const auto run = Probe({{"FIXED_STEP", "0.02"}}, {"--quit-at", "7"});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(run.HasLine("finish frames 7")) << run.output;
+}
+
+TEST(HeadlessRun, AMalformedScriptOrSettingStopsTheRunBeforeTheGameIsConfigured) {
+    const std::string folder = headless::FreshFolder("malformed");
+    const std::string script = Script(folder, "1 key down Left\n\n# fine so far\n4 mouse move 10\n");
+    const struct {
+        std::map<std::string, std::string> settings;
+        std::string message;
+    } cases[] = {
+        {{{"INPUT", script}},
+         script + ":4: expected x and y as whole numbers from 0 to 32767 after \"mouse move\", "
+                  "found the end of the line"},
+        {{{"INPUT", folder + "missing.txt"}}, folder + "missing.txt: cannot read the input script"},
+        {{{"FIXED_STEP", "0"}}, "ZUMVO_FIXED_STEP=0: expected seconds per frame above 0, such as 0.016667"},
+    };
+    for (const auto& bad : cases) {
+        const auto run = Probe(bad.settings);
+        EXPECT_EQ(run.exitCode, 2) << run.output;
+        EXPECT_TRUE(run.HasLine(bad.message)) << run.output;
+        EXPECT_EQ(run.output.find("configure"), std::string::npos) << run.output;
+    }
+}
+
+TEST(HeadlessRun, ScriptEventsAndCapturesPastTheLastFrameAreReported) {
+    const std::string folder = headless::FreshFolder("past-the-end");
+    const auto run = Probe({{"FIXED_STEP", "0.02"},
+                            {"FRAMES", "10"},
+                            {"CAPTURE", folder + "f%03d.png"},
+                            {"CAPTURE_FRAMES", "5,12-15"},
+                            {"INPUT", Script(folder, "3 key down Left\n20 key up Left\n21 quit\n")}});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(run.HasLine("ZUMVO_INPUT: 2 events never happened: the run ended after frame 10, and line 2 is "
+                            "for frame 20"))
+        << run.output;
+    EXPECT_TRUE(run.HasLine("ZUMVO_CAPTURE_FRAMES: frame 15 was never captured: the run ended after frame 10"))
+        << run.output;
+    EXPECT_TRUE(std::filesystem::exists(folder + "f005.png"));
+    EXPECT_FALSE(std::filesystem::exists(folder + "f012.png"));
+}
+
+TEST(HeadlessRun, WithoutTheFrameLoopEveryFrameIsOnePaintAndIsCaptured) {
+    const std::string folder = headless::FreshFolder("no-frame-loop");
+    const auto run = Probe({{"FIXED_STEP", "0.02"},
+                            {"FRAMES", "5"},
+                            {"CAPTURE", folder + "%d.png"},
+                            {"CAPTURE_FRAMES", "all"},
+                            {"INPUT", Script(folder, "2 key down Left\n4 key up Left\n")}},
+                           {"--no-frame-loop"});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(run.LinesStartingWith("update ").empty());
+    EXPECT_EQ(run.LinesStartingWith("paint "),
+              (std::vector<std::string>{"paint 1", "paint 2", "paint 3", "paint 4", "paint 5"}));
+    // The keyboard thread works as with the frame loop: the stroke comes before the fourth paint.
+    EXPECT_TRUE(run.HasLine("key 37 frame 3 shift 0")) << run.output;
+    for (int frame = 1; frame <= 5; ++frame) {
+        const auto picture = platform::DecodeImageFile(platform::FromUtf8(folder + std::to_string(frame) + ".png"));
+        ASSERT_TRUE(picture) << frame;
+        EXPECT_EQ(picture->PixelAt(frame - 1, 10), 0xFFC82828u) << frame;
+        EXPECT_EQ(picture->PixelAt(frame, 10), 0xFFFFFFFFu) << frame;
+    }
+}
+
+TEST(HeadlessRun, ASoundEndsWhenTheFrameClockPassesItsLengthWithoutBeingPlayed) {
+    const auto run = Probe({{"FIXED_STEP", "0.02"}, {"FRAMES", "150"}}, {"--sound"});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const auto length = run.LinesStartingWith("sound length ");
+    ASSERT_EQ(length.size(), 1u) << run.output;
+    const int milliseconds = std::stoi(length[0].substr(13));
+    ASSERT_GT(milliseconds, 0);
+    // The play is sent in the first update, at 20 ms; its end is reported after the advance of the first
+    // frame whose time reaches 20 ms + the length.
+    const long endFrame = static_cast<long>(std::ceil((20.0 + milliseconds) / 20.0));
+    EXPECT_EQ(run.LinesStartingWith("sound ended "),
+              std::vector<std::string>{"sound ended frame " + std::to_string(endFrame - 1)})
+        << run.output;
+}
+
+TEST(HeadlessRun, MessagesGoToStandardErrorAndTheRunGoesOn) {
+    const auto run = Probe({{"FIXED_STEP", "0.02"}, {"FRAMES", "3"}}, {"--message"});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(run.HasLine("[warning] Probe: A box nobody sees")) << run.output;
+    EXPECT_TRUE(run.HasLine("finish frames 3")) << run.output;
+}
+
+TEST(HeadlessRun, OnTheWallClockFramesRunAndEndAfterTheirCount) {
+    const auto run = Probe({{"FRAMES", "12"}});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const auto updates = run.LinesStartingWith("update ");
+    ASSERT_EQ(updates.size(), 12u) << run.output;
+    for (const std::string& update : updates) {
+        double elapsed = -1;
+        ASSERT_EQ(std::sscanf(update.c_str(), "update %*d %lf", &elapsed), 1);
+        EXPECT_GE(elapsed, 0.0);
+        EXPECT_LE(elapsed, 0.05);
+    }
+}
+
+TEST(HeadlessRun, TheSeedSeedsRand) {
+    const auto first = Probe({{"FRAMES", "1"}, {"SEED", "42"}});
+    const auto again = Probe({{"FRAMES", "1"}, {"SEED", "42"}});
+    const auto other = Probe({{"FRAMES", "1"}, {"SEED", "43"}});
+    const auto seeded = first.LinesStartingWith("begin rand ");
+    ASSERT_EQ(seeded.size(), 1u) << first.output;
+    EXPECT_EQ(seeded, again.LinesStartingWith("begin rand "));
+    EXPECT_NE(seeded, other.LinesStartingWith("begin rand "));
+}
+
+} // namespace
