@@ -16,6 +16,7 @@
 #include "engine/platform/controls/ControlPainter.h"
 #include "engine/platform/geometry/GeometryFactory.h"
 #include "engine/platform/record/FrameRecorder.h"
+#include "engine/platform/record/ParallelReplay.h"
 #include "engine/platform/sdl/Window.h"
 #include "engine/platform/text/TextFactory.h"
 
@@ -119,6 +120,8 @@ void GameEngine::ReleaseDeviceResources() {
     brush.reset();
     frames.reset();
     replayScratch.reset();
+    bandReplay.reset();
+    bandReplayTried = false;
     if (renderTarget) renderTarget->UseTextRenderer(nullptr);
     textRenderer.reset();
     renderTarget.reset();
@@ -153,7 +156,7 @@ bool GameEngine::EndFrame() {
     if (!frames->Compare().IsEmpty()) {
         renderTarget->BeginDraw();
         textRenderer->BeginFrame();
-        frames->Redraw(*renderTarget, replayScratch.get());
+        RedrawFrame();
     }
     bool alive = renderTarget->EndDraw();
     if (alive) alive = PresentFrame();
@@ -162,6 +165,19 @@ bool GameEngine::EndFrame() {
     targetLost = true;
     ShowMessage(" Direct2D error: RenderTarget lost.\nThe gameEngine terminates the game.\n");
     return false;
+}
+
+void GameEngine::RedrawFrame() {
+    const bool heavy = frames->Damage().CoversAll() && platform::ParallelReplay::IsHeavy(frames->Record());
+    if (heavy && !bandReplayTried) {
+        bandReplayTried = true;
+        bandReplay = platform::ParallelReplay::Create(width, height);
+    }
+    if (heavy && bandReplay) {
+        bandReplay->Replay(frames->Record(), *renderTarget);
+        return;
+    }
+    frames->Redraw(*renderTarget, replayScratch.get());
 }
 
 bool GameEngine::PresentFrame() {

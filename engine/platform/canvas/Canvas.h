@@ -31,6 +31,21 @@ public:
     /// A canvas of opaque black pixels. Returns null when the size is not positive or the surface
     /// cannot be made.
     static std::unique_ptr<Canvas> Create(int width, int height);
+    /// A canvas for rows [top, bottom) of a width x height picture, so that bands of one picture can
+    /// be drawn on several threads at once (each band by one thread at a time) and put together with
+    /// LoadRows and StoreRows. It has the picture's size and coordinates; its pixels outside the rows
+    /// are scratch (a clear leaves them alone). Null when the rows are not inside the picture or Cairo
+    /// fails.
+    static std::unique_ptr<Canvas> CreateRows(int width, int height, int top, int bottom);
+    /// Copies this band's rows from a whole picture of the same width, `stride` bytes per row.
+    void LoadRows(const std::uint32_t* pixels, int stride);
+    /// Copies this band's rows into a whole picture of the same width, `stride` bytes per row.
+    void StoreRows(std::uint32_t* pixels, int stride) const;
+    /// The pixels for writing from outside, e.g. by bands on other threads (after a Flush on this
+    /// thread); AdoptChangedPixels afterwards.
+    std::uint32_t* PixelsForWriting();
+    /// Takes in the pixels changed through PixelsForWriting.
+    void AdoptChangedPixels();
 
     ~Canvas() override;
     Canvas(const Canvas&) = delete;
@@ -103,6 +118,7 @@ public:
     /// Cairo: every primitive is then drawn by Cairo. The pixels are the same either way; for
     /// comparisons and measurements.
     void EnableShortcuts(bool on) { shortcuts = on; }
+    bool ShortcutsEnabled() const { return shortcuts; }
 
     /// The Cairo context, for the text layer that draws into this canvas.
     _cairo* GetContext() const {
@@ -120,7 +136,12 @@ private:
         void operator()(_cairo* cr) const;
     };
 
-    Canvas(int width, int height, _cairo_surface* surface, _cairo* cr);
+    Canvas(int width, int height, _cairo_surface* surface, _cairo* cr, int firstRow);
+    /// Takes over the surface (rows [firstRow, firstRow + its height) of the picture); null, with the
+    /// surface released, when Cairo fails.
+    static std::unique_ptr<Canvas> Wrap(int width, int height, _cairo_surface* surface, int firstRow);
+    /// The row of the surface's memory that holds the picture's row y.
+    unsigned char* Row(int y) const;
     /// False when the primitive must be skipped (unusable transform or failed context). Applies a
     /// waiting clear first, as everything that touches the pixels does.
     bool Ready() const;
@@ -164,6 +185,12 @@ private:
     std::vector<KeptLine> keptLines;
     std::uint64_t pass = 0;
     bool shortcuts = true;
+    // The picture's rows the surface holds (all of them as yet).
+    int firstRow = 0;
+    int heldRows = 0;
+    // The rows that count on a band's canvas (LoadRows, StoreRows, clears); all of them otherwise.
+    int bandTop = 0;
+    int bandBottom = 0;
     mutable bool clearPending = false;
     mutable ColorF pendingClear;
     std::unique_ptr<ImageSurfaceCache> imageSurfaces;

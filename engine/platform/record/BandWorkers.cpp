@@ -1,0 +1,66 @@
+#include "engine/platform/record/BandWorkers.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+namespace platform {
+
+namespace {
+constexpr int kMostByDefault = 8;
+constexpr int kMostAsked = 64;
+} // namespace
+
+int BandWorkers::DefaultCount() {
+    if (const char* asked = std::getenv("ZUMVO_THREADS")) {
+        char* end = nullptr;
+        const long value = std::strtol(asked, &end, 10);
+        if (end != asked && *end == '\0' && value >= 1 && value <= kMostAsked) return static_cast<int>(value);
+    }
+    const unsigned processors = std::thread::hardware_concurrency();
+    return std::clamp(static_cast<int>(processors), 1, kMostByDefault);
+}
+
+BandWorkers::BandWorkers(int requested) : count(requested > 0 ? requested : DefaultCount()) {
+    for (int share = 1; share < count; ++share) threads.emplace_back([this, share] { Work(share); });
+}
+
+BandWorkers::~BandWorkers() {
+    {
+        std::lock_guard lock(mutex);
+        stopping = true;
+    }
+    wake.notify_all();
+    for (std::thread& thread : threads) thread.join();
+}
+
+void BandWorkers::Run(const std::function<void(int)>& job) {
+    {
+        std::lock_guard lock(mutex);
+        current = &job;
+        pending = count - 1;
+        ++generation;
+    }
+    wake.notify_all();
+    job(0);
+    std::unique_lock lock(mutex);
+    done.wait(lock, [this] { return pending == 0; });
+    current = nullptr;
+}
+
+void BandWorkers::Work(int share) {
+    std::uint64_t seen = 0;
+    std::unique_lock lock(mutex);
+    for (;;) {
+        wake.wait(lock, [&] { return stopping || generation != seen; });
+        if (stopping) return;
+        seen = generation;
+        const std::function<void(int)>* job = current;
+        lock.unlock();
+        (*job)(share);
+        lock.lock();
+        if (--pending == 0) done.notify_one();
+    }
+}
+
+} // namespace platform
