@@ -44,6 +44,8 @@ void ScenePass(benchmark::State& state, SceneKind kind, bool smooth = false, boo
 void BM_Sprites(benchmark::State& state) { ScenePass(state, SceneKind::Sprites); }
 BENCHMARK(BM_Sprites)
     ->ArgNames({"count", "w", "h"})
+    ->Args({150, 1280, 720}) // around the least a frame needs to be drawn in bands
+    ->Args({300, 1280, 720})
     ->Args({1000, 1280, 720})
     ->Args({10000, 1280, 720})
     ->Args({1000, 1920, 1080})

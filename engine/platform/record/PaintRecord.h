@@ -34,6 +34,9 @@ public:
     std::size_t CallCount() const { return entries.size(); }
     /// How many of them draw text.
     std::size_t TextCallCount() const;
+    /// True when the first call clears every pixel, so that nothing drawn before the frame shows
+    /// through.
+    bool StartsOpaque() const;
 
     int GetWidth() const override { return width; }
     int GetHeight() const override { return height; }

@@ -57,12 +57,14 @@ void ParallelReplay::Replay(const PaintRecord& record, Canvas& target) {
     const int stride = target.GetStride();
     const bool shortcuts = target.ShortcutsEnabled();
     const AntialiasMode antialias = target.GetAntialiasMode();
+    const bool opaque = record.StartsOpaque();
     workers.Run([&](int share) {
         if (share >= Bands()) return;
         Band& band = bands[static_cast<std::size_t>(share)];
         Canvas& canvas = *band.canvas;
-        // The band starts from the target's rows, as a replay into the target itself would.
-        canvas.LoadRows(pixels, stride);
+        // The band starts from the target's rows, as a replay into the target itself would, unless the
+        // frame covers them first.
+        if (!opaque) canvas.LoadRows(pixels, stride);
         canvas.EnableShortcuts(shortcuts);
         canvas.SetAntialiasMode(antialias);
         canvas.BeginDraw();

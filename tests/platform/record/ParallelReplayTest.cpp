@@ -32,11 +32,11 @@ constexpr int kHeight = 211; // not a multiple of any band count
 
 float Random(std::mt19937& random, float range) { return static_cast<float>(random() % 10000) / 10000 * range; }
 
-// One random frame: a clear, then calls of every kind, each with its own state.
+// One random frame: a clear (or none), then calls of every kind, each with its own state.
 void RandomFrame(std::mt19937& random, PaintRecord& record, const platform::TextFormat& format,
-                 const std::vector<std::uint32_t>& picture) {
+                 const std::vector<std::uint32_t>& picture, bool clearFirst) {
     record.Begin();
-    record.Clear({0.95f, 0.93f, 0.9f, 1});
+    if (clearFirst) record.Clear({0.95f, 0.93f, 0.9f, 1});
     for (int i = 0; i < 300; ++i) {
         const bool whole = random() % 2 == 0;
         const float x = whole ? static_cast<float>(random() % (kWidth + 40)) - 20 : Random(random, kWidth);
@@ -103,7 +103,15 @@ TEST(ParallelReplay, BandsDrawExactlyWhatOneThreadDraws) {
         ASSERT_NE(parallel, nullptr);
         EXPECT_EQ(parallel->Bands(), threads);
         for (int frame = 0; frame < 3; ++frame) { // later frames draw from what the bands kept
-            RandomFrame(random, record, *format, picture);
+            // The last frame draws over the one before and what was drawn since without the bands, which
+            // must show through in every band.
+            RandomFrame(random, record, *format, picture, frame != 2);
+            if (frame == 2)
+                for (Canvas* canvas : {single.get(), banded.get()}) {
+                    canvas->BeginDraw();
+                    canvas->FillRectangle(10, 20, 290, 190, SolidBrush({0.2f, 0.7f, 0.3f, 0.5f}));
+                    canvas->EndDraw();
+                }
             single->BeginDraw();
             renderer->BeginFrame();
             platform::Replay(record, PixelRect{0, 0, kWidth, kHeight}, *single);
