@@ -50,7 +50,7 @@ std::vector<std::vector<std::uint32_t>> DrawFrames(const char* threads) {
                 engine->FillWindow(245, 240, 230);
                 engine->EnableAntialiasing(frame % 2 == 0);
                 engine->SetFont(&font);
-                for (int i = 0; i < 700; ++i) {
+                for (int i = 0; i < 3000; ++i) {
                     const int x = static_cast<int>(random() % (kWidth + 30)) - 15;
                     const int y = static_cast<int>(random() % (kHeight + 30)) - 15;
                     const int size = 4 + static_cast<int>(random() % 30);

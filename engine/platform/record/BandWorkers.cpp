@@ -7,6 +7,7 @@
 namespace platform {
 
 namespace {
+constexpr int kFewestByDefault = 3;
 constexpr int kMostByDefault = 8;
 constexpr int kMostAsked = 64;
 } // namespace
@@ -17,8 +18,10 @@ int BandWorkers::DefaultCount() {
         const long value = std::strtol(asked, &end, 10);
         if (end != asked && *end == '\0' && value >= 1 && value <= kMostAsked) return static_cast<int>(value);
     }
-    const unsigned processors = std::thread::hardware_concurrency();
-    return std::clamp(static_cast<int>(processors), 1, kMostByDefault);
+    // Two bands on two processors gained nothing in measurements (the frame's recording stays on one
+    // thread, and the bands' copies cost), so such a machine draws on one.
+    const int processors = static_cast<int>(std::thread::hardware_concurrency());
+    return processors < kFewestByDefault ? 1 : std::min(processors, kMostByDefault);
 }
 
 BandWorkers::BandWorkers(int requested) : count(requested > 0 ? requested : DefaultCount()) {

@@ -12,7 +12,8 @@ namespace platform {
 
 /// Runs a job as `Count()` shares at once: share 0 on the calling thread, the others on threads of
 /// the pool, kept between jobs. The count is ZUMVO_THREADS when that is a whole number from 1 to 64,
-/// else the processor count, at most 8. Run is called from one thread at a time.
+/// else the processor count, at most 8 (and 1 on fewer than 3 processors). Run is called from one
+/// thread at a time.
 class BandWorkers {
 public:
     /// `count` 0 means from the environment and the processors.

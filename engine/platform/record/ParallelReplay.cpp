@@ -13,7 +13,7 @@ namespace {
 // Frames of fewer calls are drawn on one thread: handing them to the others costs more than it saves
 // (measured with bench/scenes' zumvo_scene_bench). Text does not count: Cairo draws the glyphs of one
 // font under one lock, so text drawn in bands only waits for itself.
-constexpr std::size_t kHeavyCalls = 300;
+constexpr std::size_t kHeavyCalls = 2000;
 } // namespace
 
 std::unique_ptr<ParallelReplay> ParallelReplay::Create(int width, int height, int threads) {

@@ -132,9 +132,9 @@ TEST(ParallelReplay, OneThreadMakesNoBandsAndLightFramesAreNotHeavy) {
     EXPECT_FALSE(platform::ParallelReplay::IsHeavy(record));
     const auto factory = platform::TextFactory::Create();
     const auto format = factory->CreateTextFormat(L"DejaVu Sans", 12);
-    for (int i = 0; i < 1000; ++i) record.DrawText(L"Text", *format, 0, 0, 40, 20, SolidBrush({0, 0, 0, 1}));
+    for (int i = 0; i < 5000; ++i) record.DrawText(L"Text", *format, 0, 0, 40, 20, SolidBrush({0, 0, 0, 1}));
     EXPECT_FALSE(platform::ParallelReplay::IsHeavy(record)) << "text alone does not gain from bands";
-    for (int i = 0; i < 1000; ++i) record.FillRectangle(0, 0, 8, 8, SolidBrush({0, 0, 0, 1}));
+    for (int i = 0; i < 5000; ++i) record.FillRectangle(0, 0, 8, 8, SolidBrush({0, 0, 0, 1}));
     EXPECT_TRUE(platform::ParallelReplay::IsHeavy(record));
 }
 
