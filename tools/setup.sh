@@ -8,7 +8,8 @@ build_packages=(cmake g++ make pkg-config libsdl2-dev libsdl2-image-dev libcairo
   libbenchmark-dev zlib1g-dev)
 run_packages=(gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad
   timgm6mb-soundfont fonts-dejavu-core xfonts-base)
-test_packages=(doxygen xvfb x11-utils xdotool imagemagick sox lame opus-tools openbox xterm clang librsvg2-bin nodejs npm)
+test_packages=(doxygen xvfb x11-utils xdotool imagemagick sox lame opus-tools openbox xterm clang librsvg2-bin nodejs
+  npm libgl1-mesa-dri libglx-mesa0)
 
 wanted=()
 if [ "$#" -eq 0 ]; then set -- build run test; fi

@@ -57,7 +57,9 @@ public:
     /// the engine at its end. Returns the quit code; 1, with the cause on standard error, when the window
     /// could not be created (no display, or SDL failed), and then the engine is not deleted. The ZUMVO_*
     /// run settings (RunSettings.h) are read first: one that does not fit returns 2, with the cause on
-    /// standard error, before GameConfigure, and the engine is not deleted.
+    /// standard error, before GameConfigure, and the engine is not deleted. While it runs, SIGINT and
+    /// SIGTERM end the loop as a closed window does; a program that cannot end within 2 seconds, has a
+    /// message box open or gets a second signal ends at once (platform::SignalWatch).
     int Run(HINSTANCE instance, int showCommand);
 
     // Settings: read when the window and the render target are created, so they take effect inside

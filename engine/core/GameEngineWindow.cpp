@@ -14,6 +14,7 @@
 #include "engine/platform/resources/Resources.h"
 #include "engine/platform/sdl/EventPump.h"
 #include "engine/platform/sdl/Gamepads.h"
+#include "engine/platform/sdl/SignalWatch.h"
 #include "engine/platform/sdl/Window.h"
 
 namespace {
@@ -34,6 +35,8 @@ std::span<const std::byte> FindIcon(WORD iconId, WORD smallIconId) {
 
 int GameEngine::Run(HINSTANCE instance, int showCommand) {
     if (Instance() == nullptr) return 0;
+    // Outlives the engine, so that a termination request during GameFinish or the clean-up still works.
+    const auto signals = platform::SignalWatch::Start();
     SetInstanceHandle(instance);
     if (!PrepareRun()) return kBadSettingExitCode;
     const bool driven = drivenRun != nullptr;
@@ -56,6 +59,7 @@ int GameEngine::Run(HINSTANCE instance, int showCommand) {
     RequestRepaint();
     // The key table is process-wide, so the keyboard thread needs no attaching to this thread's input.
     const int exitCode = driven ? RunDrivenLoop() : RunMessageLoop();
+    if (signals) signals->LoopEnded();
     {
         auto lock = LockGame();
         if (game) game->GameFinish();

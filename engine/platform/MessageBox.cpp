@@ -23,6 +23,7 @@ MessageHandler& Handler() {
     return handler;
 }
 SDL_Window* owner = nullptr;
+std::atomic<int> openBoxes{0};
 thread_local std::wstring nextCause;
 std::atomic<bool> noDisplay{false};
 
@@ -74,8 +75,13 @@ void ShowMessageBox(const std::wstring& caption, const std::wstring& text, Messa
     }
     if (!boxes) return;
     const Uint32 flags = kind == MessageKind::Error ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_WARNING;
+    // Counted while on the screen, so that a termination request does not wait for a dismissal.
+    openBoxes.fetch_add(1);
     SDL_ShowSimpleMessageBox(flags, ToUtf8(caption).c_str(), ToUtf8(text).c_str(), owner);
+    openBoxes.fetch_sub(1);
 }
+
+bool IsMessageBoxOpen() { return openBoxes.load() > 0; }
 
 MessageHandler SetMessageHandler(MessageHandler handler) {
     std::lock_guard lock(HandlerMutex());

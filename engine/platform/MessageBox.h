@@ -18,6 +18,9 @@ using MessageHandler = std::function<void(const std::wstring& caption, const std
 /// thread for the box; any thread otherwise.
 void ShowMessageBox(const std::wstring& caption, const std::wstring& text, MessageKind kind);
 
+/// Whether a box is on the screen now, waiting to be dismissed. Any thread.
+bool IsMessageBoxOpen();
+
 /// Gives the next message shown on this thread one more line on standard error, naming a cause that
 /// its text does not say. The text of the box stays as it is.
 void ExplainNextMessage(const std::wstring& cause);

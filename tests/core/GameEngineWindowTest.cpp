@@ -1,6 +1,8 @@
 // Run, the message table and the mouse dispatch, on SDL's dummy video driver.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -122,6 +124,22 @@ TEST_F(GameEngineWindow, FramesPollThenUpdateThenPaintAndRepaintRequestsDoNotPai
     for (const double seconds : updates) {
         EXPECT_GE(seconds, 0.0);
         EXPECT_LE(seconds, 0.05);
+    }
+}
+
+// A termination request is a close: the loop ends, GameFinish runs once and Run returns 0; after Run
+// the signals have their previous handling back.
+TEST_F(GameEngineWindow, ATerminationRequestEndsTheLoopInOrder) {
+    for (const int signal : {SIGTERM, SIGINT}) {
+        trace.clear();
+        engine = GameEngine::Instance();
+        engine->SetGame(game = new ScriptedGame(trace, updates, mouse));
+        game->onBegin = [signal] { raise(signal); };
+        EXPECT_EQ(Run(), 0) << signal;
+        EXPECT_EQ(trace, "CBGF") << signal;
+        struct sigaction now {};
+        sigaction(signal, nullptr, &now);
+        EXPECT_EQ(now.sa_handler, SIG_DFL) << signal;
     }
 }
 

@@ -1,7 +1,11 @@
 // A game for the end-to-end tests: it runs on the real engine, window and loop and reports on standard
 // output what the engine did, one line per event.
 //   zumvo_e2e_recorder [--frame-loop] [--size WxH] [--fullscreen] [--console] [--many-keys]
-//                      [--message] [--title T] [--textbox]
+//                      [--message] [--title T] [--textbox] [--scene] [--no-vsync] [--stall]
+//                      [--lose-target]
+// --scene paints a fixed picture of shapes and text; --stall blocks the main thread in GameBegin for a
+// minute; --lose-target marks the render target lost in the third paint. With the frame loop it reports
+// the times of the 30th and the 90th update.
 // Watches Left, Escape, F and L (or, with --many-keys, keys of every kind); F asks for full screen and L for the window
 // again (from the next frame, as both are main-thread operations). --textbox shows a text box at 0, 0,
 // 100 x 30.
@@ -10,10 +14,12 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include <unistd.h>
 
 #include "engine/core/GameEngine.h"
+#include "engine/platform/canvas/Canvas.h"
 #include "engine/events/TextBox.h"
 
 namespace {
@@ -24,6 +30,10 @@ struct Options {
     bool console = false;
     bool manyKeys = false;
     bool message = false;
+    bool scene = false;
+    bool verticalSync = true;
+    bool stall = false;
+    bool loseTarget = false;
     bool textBox = false;
     int width = 300;
     int height = 200;
@@ -64,6 +74,7 @@ public:
         engine->SetWidth(options.width);
         engine->SetHeight(options.height);
         engine->EnableFrameLoop(options.frameLoop);
+        engine->EnableVerticalSync(options.verticalSync);
         if (options.manyKeys) {
             // A, 1, F12, Space, Tab, keypad 0, comma, Shift, Home. (F1 to F11 and keypad 1 to 9 share
             // their codes with lower-case letters, which the list turns into upper-case ones.)
@@ -87,6 +98,11 @@ public:
             GameEngine::Instance()->ShowMessage(String("A box on the screen"));
             Report("message closed");
         }
+        if (options.stall) {
+            Report("stalling");
+            std::this_thread::sleep_for(std::chrono::minutes(1));
+            Report("stalled");
+        }
     }
     void KeyStroke(wchar_t key) override {
         Report("key " + std::to_string(static_cast<int>(key)) + " at " + std::to_string(MonotonicMicroseconds()));
@@ -101,10 +117,17 @@ public:
     }
     void GameUpdate(double) override {
         ++updates;
+        if (updates == 30 || updates == 90)
+            Report("update " + std::to_string(updates) + " at " + std::to_string(MonotonicMicroseconds()));
         ActOnRequests();
     }
     void GamePaint(RECT) override {
         ++paints;
+        if (options.scene) PaintScene();
+        if (options.loseTarget && paints == 3) {
+            Report("losing the target");
+            GameEngine::Instance()->GetRenderTarget()->MarkLost();
+        }
         if (!options.frameLoop) ActOnRequests();
     }
     void GameFinish() override {
@@ -121,6 +144,21 @@ private:
             const bool left = GameEngine::Instance()->LeaveFullScreen();
             Report(std::string("windowed ") + (left ? "1 " : "0 ") + Position());
         }
+    }
+    // Opaque and translucent fills, antialiased curves, thin lines and text: whatever a present path
+    // could change shows in it.
+    static void PaintScene() {
+        GameEngine* engine = GameEngine::Instance();
+        engine->FillWindow(30, 60, 90);
+        engine->EnableAntialiasing(true);
+        engine->SetColor(COLOR(240, 200, 40, 255));
+        engine->FillEllipse(80, 70, 50, 35);
+        engine->SetColor(COLOR(200, 30, 60, 128));
+        engine->FillRoundedRect(60, 40, 220, 150, 12, 8);
+        engine->SetColor(COLOR(255, 255, 255, 255));
+        engine->DrawLine(DOUBLE2(5.5, 190.5), DOUBLE2(295.5, 120.5), 1.0);
+        engine->DrawEllipse(230.0, 60.0, 40, 25, 2.5);
+        engine->DrawString(String("Present 123"), 100, 160, 300, 200);
     }
     void OpenConsole() {
         GameEngine* engine = GameEngine::Instance();
@@ -151,6 +189,10 @@ Options Parse(int argc, char** argv) {
         if (argument == "--console") options.console = true;
         if (argument == "--many-keys") options.manyKeys = true;
         if (argument == "--message") options.message = true;
+        if (argument == "--scene") options.scene = true;
+        if (argument == "--no-vsync") options.verticalSync = false;
+        if (argument == "--stall") options.stall = true;
+        if (argument == "--lose-target") options.loseTarget = true;
         if (argument == "--textbox") options.textBox = true;
         if (argument == "--size" && i + 1 < argc) std::sscanf(argv[++i], "%dx%d", &options.width, &options.height);
         if (argument == "--title" && i + 1 < argc) options.title = argv[++i];

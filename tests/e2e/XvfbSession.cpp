@@ -2,6 +2,7 @@
 
 #include <signal.h>
 
+#include <cstdlib>
 #include <sstream>
 #include <thread>
 
@@ -21,6 +22,16 @@ std::optional<int> NumberAfter(const std::string& text, const std::string& label
     return value;
 }
 } // namespace
+
+Environment PresentPathEnvironment(const std::string& path) {
+    Environment changes{{"ZUMVO_PRESENT", path}};
+    if (path == "renderer") {
+        // A later option overrides an earlier one of the same name.
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        changes["ASAN_OPTIONS"] = std::string(asan != nullptr ? asan : "") + ":detect_leaks=0";
+    }
+    return changes;
+}
 
 std::uint32_t Screenshot::At(int x, int y) const {
     if (x < 0 || y < 0 || x >= width || y >= height) return 0;
@@ -87,6 +98,13 @@ Environment XvfbSession::ClientEnvironment() const {
 
 std::optional<Process> XvfbSession::Launch(const std::vector<std::string>& arguments) const {
     return Process::Start(arguments, ClientEnvironment());
+}
+
+std::optional<Process> XvfbSession::Launch(const std::vector<std::string>& arguments,
+                                           const Environment& changes) const {
+    Environment environment = ClientEnvironment();
+    for (const auto& [name, value] : changes) environment[name] = value;
+    return Process::Start(arguments, environment);
 }
 
 std::optional<std::string> XvfbSession::Tool(const std::vector<std::string>& arguments) const {

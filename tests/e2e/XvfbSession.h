@@ -37,6 +37,12 @@ struct Screenshot {
     std::uint32_t At(int x, int y) const;
 };
 
+/// The environment changes that put a program on this present path ("renderer" or "surface"). On the
+/// renderer path the leak check of sanitizer builds is off: Mesa's software OpenGL driver is unloaded at
+/// exit with blocks of its own still allocated, and once it is gone the checker can no longer tell
+/// whose they are, so no suppression by library name (tests/sanitizers/lsan.supp) takes them out.
+Environment PresentPathEnvironment(const std::string& path);
+
 class XvfbSession {
 public:
     /// Whether Xvfb and the X tools the tests drive it with are installed.
@@ -53,6 +59,8 @@ public:
     Environment ClientEnvironment() const;
     /// Starts a program on this server.
     std::optional<Process> Launch(const std::vector<std::string>& arguments) const;
+    /// Starts a program on this server with these further changes to its environment.
+    std::optional<Process> Launch(const std::vector<std::string>& arguments, const Environment& changes) const;
     /// Runs an X tool on this server to its end; its output, or nothing when it failed.
     std::optional<std::string> Tool(const std::vector<std::string>& arguments) const;
 

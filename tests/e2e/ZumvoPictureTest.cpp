@@ -62,15 +62,17 @@ std::string Describe(const Board& board) {
     return text;
 }
 
-// The zumvo binary on a bare server, with its window found.
-class ZumvoPicture : public ::testing::Test {
+// The zumvo binary on a bare server, with its window found, on each present path.
+class ZumvoOnServer : public ::testing::Test {
 protected:
-    void SetUp() override {
+    // `present` names the present path to force, or is null for the machine's own choice.
+    void StartZumvo(const char* present) {
         if (!e2e::XvfbSession::ToolsInstalled()) GTEST_SKIP() << "Xvfb or the X tools are not installed";
         std::string error;
         session = e2e::XvfbSession::Start(800, 800, false, error);
         ASSERT_TRUE(session) << error;
-        zumvo = session->Launch({ZUMVO_BINARY});
+        zumvo = present != nullptr ? session->Launch({ZUMVO_BINARY}, e2e::PresentPathEnvironment(present))
+                                   : session->Launch({ZUMVO_BINARY});
         ASSERT_TRUE(zumvo);
         window = session->FindWindow("Zumvo", 10s);
         ASSERT_TRUE(window);
@@ -80,14 +82,20 @@ protected:
     std::optional<e2e::WindowGeometry> window;
 };
 
-TEST_F(ZumvoPicture, TheScreenShowsTheBoardAndALeftStrokeMovesItsTiles) {
+// On each present path.
+class ZumvoPicture : public ZumvoOnServer, public ::testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override { StartZumvo(GetParam()); }
+};
+
+TEST_P(ZumvoPicture, TheScreenShowsTheBoardAndALeftStrokeMovesItsTiles) {
     std::optional<Board> before;
     for (int attempt = 0; attempt < 50 && !before; ++attempt) {
         std::this_thread::sleep_for(100ms);
         if (const auto shot = session->Capture()) before = ReadBoard(*shot, *window);
     }
     ASSERT_TRUE(before) << "no board on screen";
-    session->SaveScreen(::testing::TempDir() + "zumvo-e2e-before.png");
+    session->SaveScreen(::testing::TempDir() + "zumvo-e2e-" + GetParam() + "-before.png");
     // A new board: two 2 tiles, one in the upper two rows and one in the lower two.
     int tiles = 0, upper = 0;
     for (int r = 0; r < 4; ++r)
@@ -120,7 +128,7 @@ TEST_F(ZumvoPicture, TheScreenShowsTheBoardAndALeftStrokeMovesItsTiles) {
         settled = after && (*after != *before || !moved);
     }
     ASSERT_TRUE(after);
-    session->SaveScreen(::testing::TempDir() + "zumvo-e2e-after.png");
+    session->SaveScreen(::testing::TempDir() + "zumvo-e2e-" + GetParam() + "-after.png");
     int added = 0;
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 4; ++c) {
@@ -158,7 +166,7 @@ bool IsNewBoard(const Board& board) {
     return tiles == 2 && upper == 1;
 }
 
-TEST_F(ZumvoPicture, PlayingUntilNoMoveIsLeftShowsTheMessageAndSpaceStartsANewBoard) {
+TEST_P(ZumvoPicture, PlayingUntilNoMoveIsLeftShowsTheMessageAndSpaceStartsANewBoard) {
     // Random strokes in bursts until the board is stuck; a random game ends within a few hundred moves.
     std::mt19937 random(20261222);
     const char* const arrows[] = {"Left", "Right", "Up", "Down"};
@@ -170,7 +178,7 @@ TEST_F(ZumvoPicture, PlayingUntilNoMoveIsLeftShowsTheMessageAndSpaceStartsANewBo
         std::this_thread::sleep_for(100ms);
         if (const auto shot = session->Capture()) over = ShowsGameOver(*shot, *window);
     }
-    session->SaveScreen(::testing::TempDir() + "zumvo-e2e-game-over.png");
+    session->SaveScreen(::testing::TempDir() + "zumvo-e2e-" + GetParam() + "-game-over.png");
     ASSERT_TRUE(over) << "no game over after 1500 random strokes";
 
     ASSERT_TRUE(session->HoldKey("space", kKeyHold));
@@ -182,12 +190,15 @@ TEST_F(ZumvoPicture, PlayingUntilNoMoveIsLeftShowsTheMessageAndSpaceStartsANewBo
         const auto board = ReadBoard(*shot, *window);
         restarted = board && IsNewBoard(*board);
     }
-    session->SaveScreen(::testing::TempDir() + "zumvo-e2e-restarted.png");
+    session->SaveScreen(::testing::TempDir() + "zumvo-e2e-" + GetParam() + "-restarted.png");
     EXPECT_TRUE(restarted);
 
     zumvo->Signal(SIGTERM);
     EXPECT_EQ(zumvo->Wait(5s), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Present, ZumvoPicture, ::testing::Values("surface", "renderer"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 } // namespace
 
@@ -206,7 +217,10 @@ std::vector<std::uint32_t> WindowPixels(const e2e::Screenshot& shot, const e2e::
 // pauses until it is given back.
 enum class Hiding { Unmapped, Covered };
 
-class ZumvoShownAgain : public ZumvoPicture, public ::testing::WithParamInterface<Hiding> {};
+class ZumvoShownAgain : public ZumvoOnServer, public ::testing::WithParamInterface<Hiding> {
+protected:
+    void SetUp() override { StartZumvo(nullptr); }
+};
 
 // A puzzle waiting for a key draws nothing new, frame after frame; when its window is shown again
 // after its pixels were lost, the whole picture comes back.

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <thread>
@@ -53,6 +54,17 @@ bool HasHardwareRenderer(const VideoSystem& video) {
     return hardware;
 }
 
+// ZUMVO_PRESENT=renderer or =surface forces that present path (`forced` says so); anything else leaves
+// the choice to the machine, and a value that is neither says so once per window.
+bool ChooseAccelerated(const VideoSystem& video, bool& forced) {
+    const char* asked = SDL_getenv("ZUMVO_PRESENT");
+    forced = asked != nullptr && (std::strcmp(asked, "renderer") == 0 || std::strcmp(asked, "surface") == 0);
+    if (forced) return std::strcmp(asked, "renderer") == 0;
+    if (asked != nullptr && *asked != '\0')
+        std::fprintf(stderr, "ZUMVO_PRESENT=%s is not 'renderer' or 'surface'; choosing by the machine\n", asked);
+    return HasHardwareRenderer(video);
+}
+
 // A window manager frames a new window a moment after it is shown, and only then are the borders known.
 // Without a manager SDL reports none at all; the wait is short either way.
 void WaitForBordersOf(SDL_Window* window, int& top, int& left, int& bottom, int& right) {
@@ -84,13 +96,16 @@ bool Window::Open(const WindowSettings& settings, std::string& error) {
     if (!video) return false;
     clientWidth = settings.width;
     clientHeight = settings.height;
-    const bool accelerated = HasHardwareRenderer(*video);
-    // Without this the window surface itself is drawn through OpenGL, software-rasterised here.
-    if (!accelerated) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-
-    const Uint32 flags = SDL_WINDOW_HIDDEN | (accelerated ? SDL_WINDOW_OPENGL : 0);
-    window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED_DISPLAY(0),
-                              SDL_WINDOWPOS_CENTERED_DISPLAY(0), clientWidth, clientHeight, flags);
+    bool forced = false;
+    bool accelerated = ChooseAccelerated(*video, forced);
+    if (accelerated) window = CreateHidden(settings.title, SDL_WINDOW_OPENGL);
+    // A renderer forced where OpenGL cannot be had leaves the surface.
+    if (window == nullptr && (!accelerated || forced)) {
+        accelerated = false;
+        // Without this the window surface itself is drawn through OpenGL, software-rasterised here.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        window = CreateHidden(settings.title, 0);
+    }
     if (window == nullptr) {
         error = std::string("SDL could not create the window: ") + SDL_GetError();
         return false;
@@ -111,6 +126,11 @@ bool Window::Open(const WindowSettings& settings, std::string& error) {
     }
     nextPresent = std::chrono::steady_clock::now();
     return true;
+}
+
+SDL_Window* Window::CreateHidden(const std::string& title, std::uint32_t flags) const {
+    return SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED_DISPLAY(0), SDL_WINDOWPOS_CENTERED_DISPLAY(0),
+                            clientWidth, clientHeight, SDL_WINDOW_HIDDEN | flags);
 }
 
 Window::~Window() {

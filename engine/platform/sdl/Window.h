@@ -31,9 +31,13 @@ struct WindowSettings {
 /// centred on the primary display. Main thread, except where a function says otherwise.
 class Window {
 public:
-    /// Starts the video system and creates and shows the window. Returns null on failure with a one-line
-    /// cause in `error`: SDL could not start, the window could not be made, or there is no real display
-    /// (SDL fell back to an invisible driver that nobody asked for through SDL_VIDEODRIVER).
+    /// Starts the video system and creates and shows the window. The picture goes through an accelerated
+    /// renderer where the machine has a hardware one, else through the window surface; the environment
+    /// variable ZUMVO_PRESENT=renderer or =surface forces one (a renderer that cannot be made falls back
+    /// to the surface), and any other non-empty value gets a line on standard error. Returns null on
+    /// failure with a one-line cause in `error`: SDL could not start, the window could not be made, or
+    /// there is no real display (SDL fell back to an invisible driver that nobody asked for through
+    /// SDL_VIDEODRIVER).
     static std::unique_ptr<Window> Create(const WindowSettings& settings, std::string& error);
 
     ~Window();
@@ -91,6 +95,7 @@ public:
 private:
     Window() = default;
     bool Open(const WindowSettings& settings, std::string& error);
+    SDL_Window* CreateHidden(const std::string& title, std::uint32_t flags) const;
     void SetIcon(std::span<const std::byte> icon);
     void ChoosePresentPath();
     bool PresentToRenderer(const std::uint32_t* argbPixels, int stride);

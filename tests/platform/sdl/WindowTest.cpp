@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include <SDL.h>
@@ -66,6 +68,28 @@ TEST(Window, MovesItsOuterCorner) {
     window->SetOuterPosition(12, 34);
     EXPECT_EQ(window->GetOuterPosition().x, 12);
     EXPECT_EQ(window->GetOuterPosition().y, 34);
+}
+
+// Whatever ZUMVO_PRESENT says, the window opens and presents (the dummy driver has no accelerated
+// renderer, so a forced one falls back to the surface); only a value that names no path is reported.
+TEST(Window, ThePresentVariableForcesAPathAndReportsOnlyUnknownValues) {
+    const struct {
+        const char* value;
+        bool reported;
+    } cases[] = {{"surface", false}, {"renderer", false}, {"", false}, {"opengl", true}, {"Surface", true}};
+    for (const auto& test : cases) {
+        setenv("ZUMVO_PRESENT", test.value, 1);
+        testing::internal::CaptureStderr();
+        const auto window = Open(32, 16);
+        const std::string said = testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(window) << test.value;
+        const std::string line = std::string("ZUMVO_PRESENT=") + test.value + " is not 'renderer' or 'surface'";
+        EXPECT_EQ(said.find(line) != std::string::npos, test.reported) << test.value << ": " << said;
+        EXPECT_FALSE(window->IsAccelerated()) << test.value;
+        std::vector<std::uint32_t> pixels(32 * 16, 0xFF000000u);
+        EXPECT_TRUE(window->Present(pixels.data(), 32 * 4)) << test.value;
+    }
+    unsetenv("ZUMVO_PRESENT");
 }
 
 } // namespace
