@@ -430,6 +430,7 @@ private:
     // Heavy whole frames are replayed in bands on several threads; made at the first such frame.
     std::unique_ptr<platform::ParallelReplay> bandReplay;
     bool bandReplayTried = false;
+    double lastWholeReplaySeconds = 0; // how long the last whole frame took on one thread
     /// Draws the damaged part of the frame into renderTarget: a heavy whole frame on every core.
     void RedrawFrame();
     std::unique_ptr<platform::SolidBrush> brush;

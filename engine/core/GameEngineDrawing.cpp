@@ -1,4 +1,5 @@
 // The paint cycle, the device resources and the drawing operations of the engine.
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "engine/platform/canvas/TextRenderer.h"
 #include "engine/platform/controls/ControlPainter.h"
 #include "engine/platform/geometry/GeometryFactory.h"
+#include "engine/platform/record/BandWorkers.h"
 #include "engine/platform/record/FrameRecorder.h"
 #include "engine/platform/record/ParallelReplay.h"
 #include "engine/platform/sdl/Window.h"
@@ -59,6 +61,9 @@ platform::CanvasPath ToCanvasPath(const HitRegion& region) {
 }
 
 // ZUMVO_FULL_REDRAW=1 draws and presents every frame whole.
+// Half a frame at 60 Hz: a whole frame that takes longer on one thread is drawn in bands after it.
+constexpr double kBandsWorthSeconds = 0.008;
+
 bool FullRedrawAsked() {
     const char* value = std::getenv("ZUMVO_FULL_REDRAW");
     return value != nullptr && std::strcmp(value, "1") == 0;
@@ -122,6 +127,7 @@ void GameEngine::ReleaseDeviceResources() {
     replayScratch.reset();
     bandReplay.reset();
     bandReplayTried = false;
+    lastWholeReplaySeconds = 0;
     if (renderTarget) renderTarget->UseTextRenderer(nullptr);
     textRenderer.reset();
     renderTarget.reset();
@@ -168,16 +174,22 @@ bool GameEngine::EndFrame() {
 }
 
 void GameEngine::RedrawFrame() {
-    const bool heavy = frames->Damage().CoversAll() && platform::ParallelReplay::IsHeavy(frames->Record());
-    if (heavy && !bandReplayTried) {
-        bandReplayTried = true;
-        bandReplay = platform::ParallelReplay::Create(width, height);
+    const bool whole = frames->Damage().CoversAll();
+    const bool heavy = whole && platform::ParallelReplay::IsHeavy(frames->Record());
+    // Bands pay for frames that take long on one thread, as the last whole frame did, or on asking.
+    if (heavy && (lastWholeReplaySeconds > kBandsWorthSeconds || platform::BandWorkers::IsAsked())) {
+        if (!bandReplayTried) {
+            bandReplayTried = true;
+            bandReplay = platform::ParallelReplay::Create(width, height);
+        }
+        if (bandReplay) {
+            bandReplay->Replay(frames->Record(), *renderTarget);
+            return;
+        }
     }
-    if (heavy && bandReplay) {
-        bandReplay->Replay(frames->Record(), *renderTarget);
-        return;
-    }
+    const auto start = std::chrono::steady_clock::now();
     frames->Redraw(*renderTarget, replayScratch.get());
+    if (whole) lastWholeReplaySeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 bool GameEngine::PresentFrame() {

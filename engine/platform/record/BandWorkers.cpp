@@ -12,12 +12,21 @@ constexpr int kMostByDefault = 8;
 constexpr int kMostAsked = 64;
 } // namespace
 
+namespace {
+// ZUMVO_THREADS when it is a whole number from 1 to kMostAsked; 0 otherwise.
+int AskedCount() {
+    const char* asked = std::getenv("ZUMVO_THREADS");
+    if (asked == nullptr) return 0;
+    char* end = nullptr;
+    const long value = std::strtol(asked, &end, 10);
+    return end != asked && *end == '\0' && value >= 1 && value <= kMostAsked ? static_cast<int>(value) : 0;
+}
+} // namespace
+
+bool BandWorkers::IsAsked() { return AskedCount() > 1; }
+
 int BandWorkers::DefaultCount() {
-    if (const char* asked = std::getenv("ZUMVO_THREADS")) {
-        char* end = nullptr;
-        const long value = std::strtol(asked, &end, 10);
-        if (end != asked && *end == '\0' && value >= 1 && value <= kMostAsked) return static_cast<int>(value);
-    }
+    if (const int asked = AskedCount()) return asked;
     // Two bands on two processors gained nothing in measurements (the frame's recording stays on one
     // thread, and the bands' copies cost), so such a machine draws on one.
     const int processors = static_cast<int>(std::thread::hardware_concurrency());

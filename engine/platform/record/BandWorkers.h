@@ -29,6 +29,8 @@ public:
 
     /// The count the environment and the processors give.
     static int DefaultCount();
+    /// True when ZUMVO_THREADS asks for more than one thread.
+    static bool IsAsked();
 
 private:
     void Work(int share);
