@@ -2,16 +2,13 @@
 option(ZUMVO_EXTRA_WARNINGS "Also warn about shadowing, casts, non-virtual destructors and the like" OFF)
 
 # The stricter set: names that hide others, polymorphic classes without virtual destructors, casts
-# that lose alignment, hidden overloads, unused entities, floats silently made doubles, unchecked
-# format strings and unmarked switch fall-throughs. -Wnull-dereference is left out: GCC 12 reports
-# paths inside the standard library's inlined stream and string code that cannot be taken.
+# that lose alignment, hidden overloads, unused entities, unchecked format strings and unmarked switch
+# fall-throughs. Left out: -Wnull-dereference (GCC 12 reports paths inside the standard library's
+# inlined stream and string code that cannot be taken) and -Wdouble-promotion (the float drawing
+# types meet double arithmetic on purpose all through the canvas's pixel paths; clang's form also
+# names every widening argument).
 set(ZUMVO_EXTRA_WARNING_FLAGS
   -Wshadow -Wnon-virtual-dtor -Wcast-align -Wunused -Woverloaded-virtual -Wformat=2 -Wimplicit-fallthrough)
-# GCC's -Wdouble-promotion names arithmetic that mixes float into double; clang's also every widening
-# initialisation and argument, which the float geometry types are made for.
-if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-  list(APPEND ZUMVO_EXTRA_WARNING_FLAGS -Wdouble-promotion)
-endif()
 
 function(zumvo_set_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)

@@ -13,6 +13,7 @@
 #include "engine/platform/console/Console.h"
 #include "engine/platform/headless/DrivenRun.h"
 #include "engine/platform/record/FrameRecorder.h"
+#include "engine/platform/record/ParallelReplay.h"
 #include "engine/platform/sdl/EventPump.h"
 #include "engine/platform/sdl/Gamepads.h"
 #include "engine/platform/sdl/SyntheticInput.h"

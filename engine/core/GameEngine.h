@@ -44,6 +44,7 @@ class Console;
 class DrivenRun;
 class FrameRecorder;
 class EventPump;
+class ParallelReplay;
 class Gamepads;
 class Window;
 struct PostedMessage;
@@ -458,6 +459,12 @@ private:
     // GamePaint and the controls draw into its record; EndFrame replays what changed into renderTarget.
     std::unique_ptr<platform::FrameRecorder> frames;
     std::unique_ptr<platform::Canvas> replayScratch; // where a partly changed frame is drawn first
+    // Heavy whole frames are replayed in bands on several threads; made at the first such frame.
+    std::unique_ptr<platform::ParallelReplay> bandReplay;
+    bool bandReplayTried = false;
+    double lastWholeReplaySeconds = 0; // how long the last whole frame took on one thread
+    /// Draws the damaged part of the frame into renderTarget: a heavy whole frame on every core.
+    void RedrawFrame();
     std::unique_ptr<platform::SolidBrush> brush;
     COLOR colorBeforeBrush{0, 0, 0, 255}; // what SetColor gave before the brush existed
     platform::AntialiasMode antialiasMode = platform::AntialiasMode::Aliased;

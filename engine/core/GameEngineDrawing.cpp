@@ -1,4 +1,5 @@
 // The paint cycle, the device resources and the drawing operations of the engine.
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -15,7 +16,9 @@
 #include "engine/platform/canvas/TextRenderer.h"
 #include "engine/platform/controls/ControlPainter.h"
 #include "engine/platform/geometry/GeometryFactory.h"
+#include "engine/platform/record/BandWorkers.h"
 #include "engine/platform/record/FrameRecorder.h"
+#include "engine/platform/record/ParallelReplay.h"
 #include "engine/platform/sdl/Window.h"
 #include "engine/platform/text/TextFactory.h"
 
@@ -58,6 +61,9 @@ platform::CanvasPath ToCanvasPath(const HitRegion& region) {
 }
 
 // ZUMVO_FULL_REDRAW=1 draws and presents every frame whole.
+// Half a frame at 60 Hz: a whole frame that takes longer on one thread is drawn in bands after it.
+constexpr double kBandsWorthSeconds = 0.008;
+
 bool FullRedrawAsked() {
     const char* value = std::getenv("ZUMVO_FULL_REDRAW");
     return value != nullptr && std::strcmp(value, "1") == 0;
@@ -119,6 +125,9 @@ void GameEngine::ReleaseDeviceResources() {
     brush.reset();
     frames.reset();
     replayScratch.reset();
+    bandReplay.reset();
+    bandReplayTried = false;
+    lastWholeReplaySeconds = 0;
     if (renderTarget) renderTarget->UseTextRenderer(nullptr);
     textRenderer.reset();
     renderTarget.reset();
@@ -153,7 +162,7 @@ bool GameEngine::EndFrame() {
     if (!frames->Compare().IsEmpty()) {
         renderTarget->BeginDraw();
         textRenderer->BeginFrame();
-        frames->Redraw(*renderTarget, replayScratch.get());
+        RedrawFrame();
     }
     bool alive = renderTarget->EndDraw();
     if (alive) alive = PresentFrame();
@@ -162,6 +171,25 @@ bool GameEngine::EndFrame() {
     targetLost = true;
     ShowMessage(" Direct2D error: RenderTarget lost.\nThe gameEngine terminates the game.\n");
     return false;
+}
+
+void GameEngine::RedrawFrame() {
+    const bool whole = frames->Damage().CoversAll();
+    const bool heavy = whole && platform::ParallelReplay::IsHeavy(frames->Record());
+    // Bands pay for frames that take long on one thread, as the last whole frame did, or on asking.
+    if (heavy && (lastWholeReplaySeconds > kBandsWorthSeconds || platform::BandWorkers::IsAsked())) {
+        if (!bandReplayTried) {
+            bandReplayTried = true;
+            bandReplay = platform::ParallelReplay::Create(width, height);
+        }
+        if (bandReplay) {
+            bandReplay->Replay(frames->Record(), *renderTarget);
+            return;
+        }
+    }
+    const auto start = std::chrono::steady_clock::now();
+    frames->Redraw(*renderTarget, replayScratch.get());
+    if (whole) lastWholeReplaySeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 bool GameEngine::PresentFrame() {

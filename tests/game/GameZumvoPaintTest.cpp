@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "engine/core/GameEngine.h"
 #include "engine/platform/canvas/Canvas.h"
@@ -225,6 +226,40 @@ TEST_F(GameZumvoPaintTest, GameOverVeilsTheBoardAndPrintsAReadableMessage) {
     EXPECT_EQ(InkBands(Canvas(), Near(kDarkText.red, kDarkText.green, kDarkText.blue, 60), 0, 280, 500, 420).size(), 2u)
         << "two lines";
     EXPECT_GT(message.right - message.left, 300) << "the whole sentence, not a clipped logo box";
+}
+
+// The puzzle with every frame drawn whole, so that each pass really draws.
+class GameZumvoWholeFramesTest : public GameZumvoPaintTest {
+protected:
+    void SetUp() override {
+        setenv("ZUMVO_FULL_REDRAW", "1", 1);
+        GameZumvoPaintTest::SetUp();
+    }
+    void TearDown() override {
+        GameZumvoPaintTest::TearDown();
+        unsetenv("ZUMVO_FULL_REDRAW");
+    }
+};
+
+TEST_F(GameZumvoWholeFramesTest, EveryFrameOfAGameMatchesTheSameFrameDrawnWithCairoAlone) {
+    platform::Canvas& canvas = *engine->GetRenderTarget();
+    const auto pixels = [&] {
+        std::vector<std::uint32_t> all;
+        for (int y = 0; y < canvas.GetHeight(); ++y)
+            for (int x = 0; x < canvas.GetWidth(); ++x) all.push_back(canvas.GetPixel(x, y));
+        return all;
+    };
+    const wchar_t moves[] = {VK_LEFT, VK_UP, VK_RIGHT, VK_DOWN, VK_LEFT, VK_LEFT, VK_UP, VK_RIGHT};
+    for (std::size_t frame = 0; frame <= std::size(moves); ++frame) {
+        if (frame == std::size(moves) - 1) GameZumvoTestAccess::SetGameOver(*game, true);
+        canvas.EnableShortcuts(true);
+        Paint();
+        const std::vector<std::uint32_t> withShortcuts = pixels();
+        canvas.EnableShortcuts(false);
+        Paint();
+        ASSERT_TRUE(withShortcuts == pixels()) << "frame " << frame;
+        if (frame < std::size(moves)) game->KeyStroke(moves[frame]);
+    }
 }
 
 } // namespace

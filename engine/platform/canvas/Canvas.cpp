@@ -9,6 +9,8 @@
 
 #include "engine/platform/canvas/CanvasPath.h"
 #include "engine/platform/canvas/ControlText.h"
+#include "engine/platform/canvas/ImageSurfaceCache.h"
+#include "engine/platform/canvas/PixelBlend.h"
 #include "engine/platform/canvas/TextRenderer.h"
 #include "engine/platform/images/PngEncoder.h"
 
@@ -23,54 +25,81 @@ bool AllFinite(std::initializer_list<float> values) {
     return std::all_of(values.begin(), values.end(), [](float v) { return std::isfinite(v); });
 }
 
+// Builds paths into a Cairo context; the shape helpers below build into it or into a shape key.
+struct CairoSink {
+    cairo_t* cr;
+    void NewPath() { cairo_new_path(cr); }
+    void MoveTo(double x, double y) { cairo_move_to(cr, x, y); }
+    void LineTo(double x, double y) { cairo_line_to(cr, x, y); }
+    void CurveTo(double x1, double y1, double x2, double y2, double x3, double y3) {
+        cairo_curve_to(cr, x1, y1, x2, y2, x3, y3);
+    }
+    void Close() { cairo_close_path(cr); }
+};
+
 // One quarter ellipse from the end of the current path, around the corner (cx, cy) of the two radii.
 // (fromX, fromY) and (toX, toY) are the unit directions from the corner's centre to the arc's ends.
-void AddQuarter(cairo_t* cr, double cx, double cy, double rx, double ry, double fromX, double fromY, double toX,
+template <typename Sink>
+void AddQuarter(Sink& sink, double cx, double cy, double rx, double ry, double fromX, double fromY, double toX,
                 double toY) {
     const double k = kQuarterArc;
-    cairo_curve_to(cr, cx + rx * (fromX + k * toX), cy + ry * (fromY + k * toY), cx + rx * (toX + k * fromX),
-                   cy + ry * (toY + k * fromY), cx + rx * toX, cy + ry * toY);
+    sink.CurveTo(cx + rx * (fromX + k * toX), cy + ry * (fromY + k * toY), cx + rx * (toX + k * fromX),
+                 cy + ry * (toY + k * fromY), cx + rx * toX, cy + ry * toY);
 }
 
-void AddEllipse(cairo_t* cr, double cx, double cy, double rx, double ry) {
-    cairo_new_path(cr);
-    cairo_move_to(cr, cx + rx, cy);
-    AddQuarter(cr, cx, cy, rx, ry, 1, 0, 0, 1);
-    AddQuarter(cr, cx, cy, rx, ry, 0, 1, -1, 0);
-    AddQuarter(cr, cx, cy, rx, ry, -1, 0, 0, -1);
-    AddQuarter(cr, cx, cy, rx, ry, 0, -1, 1, 0);
-    cairo_close_path(cr);
+template <typename Sink> void AddEllipse(Sink& sink, double cx, double cy, double rx, double ry) {
+    sink.NewPath();
+    sink.MoveTo(cx + rx, cy);
+    AddQuarter(sink, cx, cy, rx, ry, 1, 0, 0, 1);
+    AddQuarter(sink, cx, cy, rx, ry, 0, 1, -1, 0);
+    AddQuarter(sink, cx, cy, rx, ry, -1, 0, 0, -1);
+    AddQuarter(sink, cx, cy, rx, ry, 0, -1, 1, 0);
+    sink.Close();
 }
 
-void AddRectangle(cairo_t* cr, double left, double top, double right, double bottom) {
-    cairo_new_path(cr);
-    cairo_move_to(cr, left, top);
-    cairo_line_to(cr, right, top);
-    cairo_line_to(cr, right, bottom);
-    cairo_line_to(cr, left, bottom);
-    cairo_close_path(cr);
+template <typename Sink> void AddRectangle(Sink& sink, double left, double top, double right, double bottom) {
+    sink.NewPath();
+    sink.MoveTo(left, top);
+    sink.LineTo(right, top);
+    sink.LineTo(right, bottom);
+    sink.LineTo(left, bottom);
+    sink.Close();
 }
 
-void AddRoundedRectangle(cairo_t* cr, double left, double top, double right, double bottom, double rx, double ry) {
+template <typename Sink>
+void AddRoundedRectangle(Sink& sink, double left, double top, double right, double bottom, double rx, double ry) {
     if (left > right) std::swap(left, right);
     if (top > bottom) std::swap(top, bottom);
     rx = std::min(std::fabs(rx), (right - left) / 2);
     ry = std::min(std::fabs(ry), (bottom - top) / 2);
     if (rx <= 0 || ry <= 0) {
-        AddRectangle(cr, left, top, right, bottom);
+        AddRectangle(sink, left, top, right, bottom);
         return;
     }
-    cairo_new_path(cr);
-    cairo_move_to(cr, left + rx, top);
-    cairo_line_to(cr, right - rx, top);
-    AddQuarter(cr, right - rx, top + ry, rx, ry, 0, -1, 1, 0);
-    cairo_line_to(cr, right, bottom - ry);
-    AddQuarter(cr, right - rx, bottom - ry, rx, ry, 1, 0, 0, 1);
-    cairo_line_to(cr, left + rx, bottom);
-    AddQuarter(cr, left + rx, bottom - ry, rx, ry, 0, 1, -1, 0);
-    cairo_line_to(cr, left, top + ry);
-    AddQuarter(cr, left + rx, top + ry, rx, ry, -1, 0, 0, -1);
-    cairo_close_path(cr);
+    sink.NewPath();
+    sink.MoveTo(left + rx, top);
+    sink.LineTo(right - rx, top);
+    AddQuarter(sink, right - rx, top + ry, rx, ry, 0, -1, 1, 0);
+    sink.LineTo(right, bottom - ry);
+    AddQuarter(sink, right - rx, bottom - ry, rx, ry, 1, 0, 0, 1);
+    sink.LineTo(left + rx, bottom);
+    AddQuarter(sink, left + rx, bottom - ry, rx, ry, 0, 1, -1, 0);
+    sink.LineTo(left, top + ry);
+    AddQuarter(sink, left + rx, top + ry, rx, ry, -1, 0, 0, -1);
+    sink.Close();
+}
+
+// The stroke width the context is given.
+double UsableStrokeWidth(float strokeWidth) { return std::isfinite(strokeWidth) ? std::max(strokeWidth, 0.0f) : 0.0; }
+
+// The pixel Cairo composites for a solid colour: each channel clamped to [0, 1], premultiplied, made a
+// 16-bit value rounded to nearest and cut to its high byte.
+std::uint32_t SolidPixel(ColorF color) {
+    const auto unit = [](float value) { return std::clamp(static_cast<double>(value), 0.0, 1.0); };
+    const double alpha = unit(color.alpha);
+    const auto byte = [](double value) { return static_cast<std::uint32_t>(value * 65535.0 + 0.5) >> 8; };
+    return byte(alpha) << 24 | byte(unit(color.red) * alpha) << 16 | byte(unit(color.green) * alpha) << 8 |
+           byte(unit(color.blue) * alpha);
 }
 
 void AddPath(cairo_t* cr, const CanvasPath& path, bool filledOnly) {
@@ -109,7 +138,24 @@ void Canvas::ContextDeleter::operator()(cairo_t* cr) const { cairo_destroy(cr); 
 
 std::unique_ptr<Canvas> Canvas::Create(int width, int height) {
     if (width <= 0 || height <= 0) return nullptr;
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    auto canvas = Wrap(width, height, cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height), 0);
+    if (canvas) canvas->Clear({0, 0, 0, 1});
+    return canvas;
+}
+
+std::unique_ptr<Canvas> Canvas::CreateRows(int width, int height, int top, int bottom) {
+    if (width <= 0 || top < 0 || bottom > height || top >= bottom) return nullptr;
+    // A surface of the whole picture, though only the band's rows count: every shape meets the same
+    // surface edges as on the whole canvas, which is what makes Cairo composite it alike.
+    auto band = Wrap(width, height, cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height), 0);
+    if (band) {
+        band->bandTop = top;
+        band->bandBottom = bottom;
+    }
+    return band;
+}
+
+std::unique_ptr<Canvas> Canvas::Wrap(int width, int height, cairo_surface_t* surface, int firstRow) {
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(surface);
         return nullptr;
@@ -120,13 +166,43 @@ std::unique_ptr<Canvas> Canvas::Create(int width, int height) {
         cairo_surface_destroy(surface);
         return nullptr;
     }
-    return std::unique_ptr<Canvas>(new Canvas(width, height, surface, cr));
+    return std::unique_ptr<Canvas>(new Canvas(width, height, surface, cr, firstRow));
 }
 
-Canvas::Canvas(int pixelWidth, int pixelHeight, cairo_surface_t* s, cairo_t* cr)
-    : width(pixelWidth), height(pixelHeight), surface(s), context(cr) {
-    Clear({0, 0, 0, 1});
+Canvas::Canvas(int pixelWidth, int pixelHeight, cairo_surface_t* s, cairo_t* cr, int firstHeldRow)
+    : width(pixelWidth), height(pixelHeight), surface(s), context(cr), firstRow(firstHeldRow),
+      heldRows(cairo_image_surface_get_height(s)), bandBottom(pixelHeight),
+      imageSurfaces(std::make_unique<ImageSurfaceCache>()), shapeSpans(std::make_unique<ShapeSpanCache>()) {}
+
+unsigned char* Canvas::Row(int y) const {
+    return cairo_image_surface_get_data(surface.get()) +
+           static_cast<std::size_t>(y - firstRow) * cairo_image_surface_get_stride(surface.get());
 }
+
+void Canvas::LoadRows(const std::uint32_t* pixels, int stride) {
+    ApplyPendingClear();
+    cairo_surface_flush(surface.get());
+    const auto* from = reinterpret_cast<const unsigned char*>(pixels);
+    for (int y = bandTop; y < bandBottom; ++y)
+        std::memcpy(Row(y), from + static_cast<std::size_t>(y) * stride, static_cast<std::size_t>(width) * 4);
+    cairo_surface_mark_dirty(surface.get());
+}
+
+void Canvas::StoreRows(std::uint32_t* pixels, int stride) const {
+    ApplyPendingClear();
+    cairo_surface_flush(surface.get());
+    auto* to = reinterpret_cast<unsigned char*>(pixels);
+    for (int y = bandTop; y < bandBottom; ++y)
+        std::memcpy(to + static_cast<std::size_t>(y) * stride, Row(y), static_cast<std::size_t>(width) * 4);
+}
+
+std::uint32_t* Canvas::PixelsForWriting() {
+    ApplyPendingClear();
+    cairo_surface_flush(surface.get());
+    return reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(surface.get()));
+}
+
+void Canvas::AdoptChangedPixels() { cairo_surface_mark_dirty(surface.get()); }
 
 Canvas::~Canvas() = default;
 
@@ -139,9 +215,12 @@ void Canvas::BeginDraw() {
     cairo_new_path(cr);
     SetTransform({1, 0, 0, 1, 0, 0});
     SetAntialiasMode(antialias);
+    imageSurfaces->NextPass();
+    shapeSpans->NextPass();
 }
 
 bool Canvas::EndDraw() {
+    ApplyPendingClear();
     cairo_surface_flush(surface.get());
     return !lost && cairo_status(context.get()) == CAIRO_STATUS_SUCCESS;
 }
@@ -163,7 +242,10 @@ void Canvas::SetAntialiasMode(AntialiasMode mode) {
     cairo_set_antialias(context.get(), mode == AntialiasMode::Aliased ? CAIRO_ANTIALIAS_NONE : CAIRO_ANTIALIAS_DEFAULT);
 }
 
-bool Canvas::Ready() const { return transformUsable && cairo_status(context.get()) == CAIRO_STATUS_SUCCESS; }
+bool Canvas::Ready() const {
+    ApplyPendingClear();
+    return transformUsable && cairo_status(context.get()) == CAIRO_STATUS_SUCCESS;
+}
 
 void Canvas::ApplySource(const SolidBrush& brush) {
     const ColorF c = brush.GetColor();
@@ -173,7 +255,7 @@ void Canvas::ApplySource(const SolidBrush& brush) {
 void Canvas::Stroke(const SolidBrush& brush, float strokeWidth) {
     cairo_t* cr = context.get();
     ApplySource(brush);
-    cairo_set_line_width(cr, std::isfinite(strokeWidth) ? static_cast<double>(std::max(strokeWidth, 0.0f)) : 0.0);
+    cairo_set_line_width(cr, UsableStrokeWidth(strokeWidth));
     cairo_stroke(cr);
 }
 
@@ -183,11 +265,33 @@ void Canvas::Fill(const SolidBrush& brush) {
 }
 
 void Canvas::Clear(ColorF color) {
+    // A clear covers every pixel, so one still waiting is superseded; inside a clip it covers only
+    // part of them, and the clip may be gone by the time it would be applied.
+    if (!shortcuts || clipDepth > 0) {
+        ApplyPendingClear();
+        PaintAll(color);
+        return;
+    }
+    clearPending = true;
+    pendingClear = color;
+}
+
+void Canvas::ApplyPendingClear() const {
+    if (!clearPending) return;
+    clearPending = false;
+    PaintAll(pendingClear);
+}
+
+void Canvas::PaintAll(ColorF color) const {
     cairo_t* cr = context.get();
     cairo_save(cr);
     cairo_identity_matrix(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     cairo_set_source_rgba(cr, color.red, color.green, color.blue, color.alpha);
+    if (bandTop > 0 || bandBottom < height) { // a band's other rows are never read
+        cairo_rectangle(cr, 0, bandTop, width, bandBottom - bandTop);
+        cairo_clip(cr);
+    }
     cairo_paint(cr);
     cairo_restore(cr);
 }
@@ -204,39 +308,67 @@ void Canvas::DrawLine(Point2F start, Point2F end, const SolidBrush& brush, float
 void Canvas::DrawRectangle(float left, float top, float right, float bottom, const SolidBrush& brush,
                            float strokeWidth) {
     if (!Ready() || !AllFinite({left, top, right, bottom})) return;
-    AddRectangle(context.get(), left, top, right, bottom);
+    CairoSink sink{context.get()};
+    AddRectangle(sink, left, top, right, bottom);
     Stroke(brush, strokeWidth);
 }
 
 void Canvas::FillRectangle(float left, float top, float right, float bottom, const SolidBrush& brush) {
     if (!Ready() || !AllFinite({left, top, right, bottom})) return;
-    AddRectangle(context.get(), left, top, right, bottom);
+    CairoSink sink{context.get()};
+    AddRectangle(sink, left, top, right, bottom);
     Fill(brush);
 }
 
 void Canvas::DrawRoundedRectangle(float left, float top, float right, float bottom, float radiusX, float radiusY,
                                   const SolidBrush& brush, float strokeWidth) {
     if (!Ready() || !AllFinite({left, top, right, bottom, radiusX, radiusY})) return;
-    AddRoundedRectangle(context.get(), left, top, right, bottom, radiusX, radiusY);
+    if (KeepsShapes(brush)) {
+        shapePath.Begin(true, UsableStrokeWidth(strokeWidth), antialias == AntialiasMode::PerPrimitive, transform._31,
+                        transform._32);
+        AddRoundedRectangle(shapePath, left, top, right, bottom, radiusX, radiusY);
+        if (DrawKeptShape(brush)) return;
+    }
+    CairoSink sink{context.get()};
+    AddRoundedRectangle(sink, left, top, right, bottom, radiusX, radiusY);
     Stroke(brush, strokeWidth);
 }
 
 void Canvas::FillRoundedRectangle(float left, float top, float right, float bottom, float radiusX, float radiusY,
                                   const SolidBrush& brush) {
     if (!Ready() || !AllFinite({left, top, right, bottom, radiusX, radiusY})) return;
-    AddRoundedRectangle(context.get(), left, top, right, bottom, radiusX, radiusY);
+    if (KeepsShapes(brush)) {
+        shapePath.Begin(false, 0, antialias == AntialiasMode::PerPrimitive, transform._31, transform._32);
+        AddRoundedRectangle(shapePath, left, top, right, bottom, radiusX, radiusY);
+        if (DrawKeptShape(brush)) return;
+    }
+    CairoSink sink{context.get()};
+    AddRoundedRectangle(sink, left, top, right, bottom, radiusX, radiusY);
     Fill(brush);
 }
 
 void Canvas::DrawEllipse(Point2F center, float radiusX, float radiusY, const SolidBrush& brush, float strokeWidth) {
     if (!Ready() || !AllFinite({center.x, center.y, radiusX, radiusY})) return;
-    AddEllipse(context.get(), center.x, center.y, radiusX, radiusY);
+    if (KeepsShapes(brush)) {
+        shapePath.Begin(true, UsableStrokeWidth(strokeWidth), antialias == AntialiasMode::PerPrimitive, transform._31,
+                        transform._32);
+        AddEllipse(shapePath, center.x, center.y, radiusX, radiusY);
+        if (DrawKeptShape(brush)) return;
+    }
+    CairoSink sink{context.get()};
+    AddEllipse(sink, center.x, center.y, radiusX, radiusY);
     Stroke(brush, strokeWidth);
 }
 
 void Canvas::FillEllipse(Point2F center, float radiusX, float radiusY, const SolidBrush& brush) {
     if (!Ready() || !AllFinite({center.x, center.y, radiusX, radiusY})) return;
-    AddEllipse(context.get(), center.x, center.y, radiusX, radiusY);
+    if (KeepsShapes(brush)) {
+        shapePath.Begin(false, 0, antialias == AntialiasMode::PerPrimitive, transform._31, transform._32);
+        AddEllipse(shapePath, center.x, center.y, radiusX, radiusY);
+        if (DrawKeptShape(brush)) return;
+    }
+    CairoSink sink{context.get()};
+    AddEllipse(sink, center.x, center.y, radiusX, radiusY);
     Fill(brush);
 }
 
@@ -268,17 +400,14 @@ void Canvas::DrawImage(const ImagePixels& image, float destLeft, float destTop, 
     const double destHeight = destBottom - destTop;
     if (srcWidth <= 0 || srcHeight <= 0 || destWidth <= 0 || destHeight <= 0) return;
 
-    // Cairo only reads the pixels here; the surface is gone before the call returns.
-    auto* data = reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(image.pixels));
-    cairo_surface_t* source =
-        cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, image.width, image.height, image.stride);
-    if (cairo_surface_status(source) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(source);
+    if (BlitImage(image, destLeft, destTop, destRight, destBottom, opacity, srcLeft, srcTop, srcRight, srcBottom))
         return;
-    }
+    cairo_surface_t* source = imageSurfaces->Find(image);
+    if (source == nullptr) return;
     cairo_t* cr = context.get();
     cairo_save(cr);
-    AddRectangle(cr, destLeft, destTop, destRight, destBottom);
+    CairoSink sink{cr};
+    AddRectangle(sink, destLeft, destTop, destRight, destBottom);
     cairo_clip(cr);
     cairo_translate(cr, destLeft, destTop);
     cairo_scale(cr, destWidth / srcWidth, destHeight / srcHeight);
@@ -289,10 +418,103 @@ void Canvas::DrawImage(const ImagePixels& image, float destLeft, float destTop, 
     cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
     cairo_paint_with_alpha(cr, std::clamp(opacity, 0.0f, 1.0f));
     cairo_restore(cr);
-    cairo_surface_destroy(source);
+}
+
+bool Canvas::Unclipped() const {
+    double left = 0, top = 0, right = 0, bottom = 0;
+    cairo_clip_extents(context.get(), &left, &top, &right, &bottom);
+    // Under a translation, in device space.
+    return left + transform._31 <= 0 && top + transform._32 <= firstRow && right + transform._31 >= width &&
+           bottom + transform._32 >= firstRow + heldRows;
+}
+
+bool Canvas::KeepsShapes(const SolidBrush& brush) const {
+    const ColorF c = brush.GetColor();
+    return shortcuts && transform._11 == 1 && transform._12 == 0 && transform._21 == 0 && transform._22 == 1 &&
+           AllFinite({c.red, c.green, c.blue, c.alpha}) && Unclipped();
+}
+
+bool Canvas::DrawKeptShape(const SolidBrush& brush) {
+    const ShapeSpanCache::Shape* shape = shapeSpans->Find(shapePath);
+    if (shape == nullptr) return false;
+    // Cairo cuts a shape that crosses the canvas's edge at the edge, which can move the pixels it
+    // covers beside the edge: such a shape is Cairo's to draw.
+    const int originX = shapePath.OriginX();
+    const int originY = shapePath.OriginY();
+    if (originX + shape->left < 0 || originY + shape->top < firstRow || originX + shape->right > width ||
+        originY + shape->bottom > firstRow + heldRows)
+        return false;
+    const std::uint32_t pixel = SolidPixel(brush.GetColor());
+    const bool opaque = pixel >= 0xFF000000u;
+    cairo_surface_t* target = surface.get();
+    cairo_surface_flush(target);
+    int top = height, bottom = 0, left = width, right = 0;
+    for (const ShapeSpanCache::Run& run : shape->runs) {
+        const int y = originY + run.row;
+        const int x0 = originX + run.left;
+        const int x1 = originX + run.right;
+        auto* row = reinterpret_cast<std::uint32_t*>(Row(y)) + x0;
+        if (run.coverage < 0) {
+            BlendOverSolid(pixel, row, x1 - x0);
+        } else if (opaque) {
+            LerpSolid(pixel, shape->coverage.data() + run.coverage, row, x1 - x0);
+        } else {
+            BlendOverSolidMasked(pixel, shape->coverage.data() + run.coverage, row, x1 - x0);
+        }
+        top = std::min(top, y);
+        bottom = std::max(bottom, y + 1);
+        left = std::min(left, x0);
+        right = std::max(right, x1);
+    }
+    if (top < bottom) cairo_surface_mark_dirty_rectangle(target, left, top - firstRow, right - left, bottom - top);
+    return true;
+}
+
+bool Canvas::BlitImage(const ImagePixels& image, float destLeft, float destTop, float destRight, float destBottom,
+                       float opacity, float srcLeft, float srcTop, float srcRight, float srcBottom) {
+    // Cairo paints an alpha this close to 1 as fully opaque.
+    constexpr double kOpaque = 65280.0 / 65535.0;
+    if (!shortcuts || std::clamp(opacity, 0.0f, 1.0f) < kOpaque) return false;
+    if (transform._11 != 1 || transform._12 != 0 || transform._21 != 0 || transform._22 != 1) return false;
+    // Device positions as Cairo computes them, in double.
+    const double left = static_cast<double>(destLeft) + transform._31;
+    const double top = static_cast<double>(destTop) + transform._32;
+    const double columns = static_cast<double>(srcRight) - srcLeft;
+    const double rows = static_cast<double>(srcBottom) - srcTop;
+    const bool whole = left == std::floor(left) && top == std::floor(top) && srcLeft == std::floor(srcLeft) &&
+                       srcTop == std::floor(srcTop) && columns == std::floor(columns) && rows == std::floor(rows);
+    if (!whole || columns != static_cast<double>(destRight) - destLeft ||
+        rows != static_cast<double>(destBottom) - destTop)
+        return false;
+    // Parts beyond the picture's edge repeat its edge pixels: that is Cairo's work.
+    if (srcLeft < 0 || srcTop < 0 || srcLeft + columns > image.width || srcTop + rows > image.height) return false;
+    if (!Unclipped()) return false;
+
+    // The visible part, clamped before it becomes whole numbers.
+    const auto inside = [](double value, int limit) { return static_cast<int>(std::clamp(value, 0.0, 1.0 * limit)); };
+    const int x0 = inside(left, width);
+    const int y0 = std::max(inside(top, height), firstRow);
+    const int x1 = inside(left + columns, width);
+    const int y1 = std::min(inside(top + rows, height), firstRow + heldRows);
+    if (x0 >= x1 || y0 >= y1) return true;
+    const int sourceX = static_cast<int>(srcLeft + (x0 - left));
+    const int sourceY = static_cast<int>(srcTop + (y0 - top));
+    cairo_surface_t* target = surface.get();
+    cairo_surface_flush(target);
+    const auto* sourceBase = reinterpret_cast<const unsigned char*>(image.pixels);
+    for (int y = y0; y < y1; ++y) {
+        const auto* from = reinterpret_cast<const std::uint32_t*>(
+                               sourceBase + static_cast<std::size_t>(sourceY + y - y0) * image.stride) +
+                           sourceX;
+        auto* to = reinterpret_cast<std::uint32_t*>(Row(y)) + x0;
+        BlendOver(from, to, x1 - x0);
+    }
+    cairo_surface_mark_dirty_rectangle(target, x0, y0 - firstRow, x1 - x0, y1 - y0);
+    return true;
 }
 
 void Canvas::PushClip(float left, float top, float right, float bottom) {
+    ApplyPendingClear();
     cairo_t* cr = context.get();
     cairo_save(cr);
     ++clipDepth;
@@ -301,7 +523,8 @@ void Canvas::PushClip(float left, float top, float right, float bottom) {
         cairo_identity_matrix(cr);
         cairo_rectangle(cr, 0, 0, 0, 0);
     } else {
-        AddRectangle(cr, left, top, right, bottom);
+        CairoSink sink{cr};
+        AddRectangle(sink, left, top, right, bottom);
     }
     cairo_clip(cr);
 }
@@ -338,6 +561,7 @@ void Canvas::DrawTextLine(std::uint64_t line, const LogicalFont& font, std::wstr
 }
 
 const std::uint32_t* Canvas::GetPixels() const {
+    ApplyPendingClear();
     cairo_surface_flush(surface.get());
     return reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(surface.get()));
 }
@@ -345,9 +569,9 @@ const std::uint32_t* Canvas::GetPixels() const {
 int Canvas::GetStride() const { return cairo_image_surface_get_stride(surface.get()); }
 
 std::uint32_t Canvas::GetPixel(int x, int y) const {
-    if (x < 0 || y < 0 || x >= width || y >= height) return 0;
-    const auto* row = reinterpret_cast<const unsigned char*>(GetPixels()) + static_cast<std::size_t>(y) * GetStride();
-    return reinterpret_cast<const std::uint32_t*>(row)[x];
+    if (x < 0 || y < firstRow || x >= width || y >= firstRow + heldRows) return 0;
+    GetPixels();
+    return reinterpret_cast<const std::uint32_t*>(Row(y))[x];
 }
 
 // The same writer as the captures of a driven run: several times faster than cairo's, same bytes for the
@@ -361,6 +585,8 @@ bool Canvas::WritePng(const std::string& path) const {
 namespace platform {
 
 void Canvas::CopyPixels(const RenderSurface& source, int left, int top, int right, int bottom) {
+    if (firstRow != 0 || heldRows != height) return; // a band takes its rows with LoadRows
+    ApplyPendingClear();
     left = std::max(left, 0);
     top = std::max(top, 0);
     right = std::min({right, width, source.GetWidth()});

@@ -8,6 +8,7 @@
 
 #include "engine/platform/FloatTypes.h"
 #include "engine/platform/canvas/RenderSurface.h"
+#include "engine/platform/canvas/ShapeSpanCache.h"
 #include "engine/platform/canvas/SolidBrush.h"
 
 struct _cairo;
@@ -18,6 +19,7 @@ namespace platform {
 class CanvasPath;
 class ControlText;
 class TextRenderer;
+class ImageSurfaceCache;
 
 /// The Cairo implementation of the drawing interface: a drawing surface of width x height pixels, one
 /// unit one pixel, independent of any window: the engine presents its pixels through the window layer,
@@ -29,6 +31,21 @@ public:
     /// A canvas of opaque black pixels. Returns null when the size is not positive or the surface
     /// cannot be made.
     static std::unique_ptr<Canvas> Create(int width, int height);
+    /// A canvas for rows [top, bottom) of a width x height picture, so that bands of one picture can
+    /// be drawn on several threads at once (each band by one thread at a time) and put together with
+    /// LoadRows and StoreRows. It has the picture's size and coordinates; its pixels outside the rows
+    /// are scratch (a clear leaves them alone). Null when the rows are not inside the picture or Cairo
+    /// fails.
+    static std::unique_ptr<Canvas> CreateRows(int width, int height, int top, int bottom);
+    /// Copies this band's rows from a whole picture of the same width, `stride` bytes per row.
+    void LoadRows(const std::uint32_t* pixels, int stride);
+    /// Copies this band's rows into a whole picture of the same width, `stride` bytes per row.
+    void StoreRows(std::uint32_t* pixels, int stride) const;
+    /// The pixels for writing from outside, e.g. by bands on other threads (after a Flush on this
+    /// thread); AdoptChangedPixels afterwards.
+    std::uint32_t* PixelsForWriting();
+    /// Takes in the pixels changed through PixelsForWriting.
+    void AdoptChangedPixels();
 
     ~Canvas() override;
     Canvas(const Canvas&) = delete;
@@ -58,7 +75,8 @@ public:
     void PopClip() override;
 
     /// Fills every pixel inside the clip (all of them outside a PushClip) with the colour, whatever
-    /// the transform.
+    /// the transform. (Outside a PushClip the fill waits for whatever reads or draws next, so a clear
+    /// that another replaces before anything is drawn costs nothing.)
     void Clear(ColorF color) override;
     void DrawLine(Point2F start, Point2F end, const SolidBrush& brush, float strokeWidth) override;
     void DrawRectangle(float left, float top, float right, float bottom, const SolidBrush& brush,
@@ -98,8 +116,17 @@ public:
     bool WritePng(const std::string& path) const override;
     void CopyPixels(const RenderSurface& source, int left, int top, int right, int bottom) override;
 
+    /// Turns the shortcuts off (on by default) that draw common primitives without going through
+    /// Cairo: every primitive is then drawn by Cairo. The pixels are the same either way; for
+    /// comparisons and measurements.
+    void EnableShortcuts(bool on) { shortcuts = on; }
+    bool ShortcutsEnabled() const { return shortcuts; }
+
     /// The Cairo context, for the text layer that draws into this canvas.
-    _cairo* GetContext() const { return context.get(); }
+    _cairo* GetContext() const {
+        ApplyPendingClear();
+        return context.get();
+    }
     /// False when nothing can be drawn under the current transform.
     bool HasUsableTransform() const { return transformUsable; }
 
@@ -111,12 +138,33 @@ private:
         void operator()(_cairo* cr) const;
     };
 
-    Canvas(int width, int height, _cairo_surface* surface, _cairo* cr);
-    /// False when the primitive must be skipped (unusable transform or failed context).
+    Canvas(int width, int height, _cairo_surface* surface, _cairo* cr, int firstRow);
+    /// Takes over the surface (rows [firstRow, firstRow + its height) of the picture); null, with the
+    /// surface released, when Cairo fails.
+    static std::unique_ptr<Canvas> Wrap(int width, int height, _cairo_surface* surface, int firstRow);
+    /// The row of the surface's memory that holds the picture's row y.
+    unsigned char* Row(int y) const;
+    /// False when the primitive must be skipped (unusable transform or failed context). Applies a
+    /// waiting clear first, as everything that touches the pixels does.
     bool Ready() const;
+    void ApplyPendingClear() const;
+    void PaintAll(ColorF color) const;
     void ApplySource(const SolidBrush& brush);
     void Stroke(const SolidBrush& brush, float strokeWidth);
     void Fill(const SolidBrush& brush);
+    /// True when no clip narrows drawing inside the canvas.
+    bool Unclipped() const;
+    /// True when shapes drawn now can come from kept runs: under a translation, unclipped, in a
+    /// colour Cairo can take (in either antialias mode, which is part of a shape's key).
+    bool KeepsShapes(const SolidBrush& brush) const;
+    /// Draws the shape built in `shapePath` from its kept runs in the brush's colour; false, having
+    /// drawn nothing, when it is not kept (yet) or reaches beyond the canvas.
+    bool DrawKeptShape(const SolidBrush& brush);
+    /// Draws an unscaled, opaque picture at whole pixels under a translation, with no clip, by
+    /// compositing its pixels straight into the surface. False, having drawn nothing, when the draw
+    /// is not of that kind.
+    bool BlitImage(const ImagePixels& image, float destLeft, float destTop, float destRight, float destBottom,
+                   float opacity, float srcLeft, float srcTop, float srcRight, float srcBottom);
 
     int width;
     int height;
@@ -138,6 +186,18 @@ private:
     };
     std::vector<KeptLine> keptLines;
     std::uint64_t pass = 0;
+    bool shortcuts = true;
+    // The picture's rows the surface holds (all of them as yet).
+    int firstRow = 0;
+    int heldRows = 0;
+    // The rows that count on a band's canvas (LoadRows, StoreRows, clears); all of them otherwise.
+    int bandTop = 0;
+    int bandBottom = 0;
+    mutable bool clearPending = false;
+    mutable ColorF pendingClear;
+    std::unique_ptr<ImageSurfaceCache> imageSurfaces;
+    std::unique_ptr<ShapeSpanCache> shapeSpans;
+    ShapeSpanCache::Path shapePath;
 };
 
 } // namespace platform

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "engine/platform/Utf8.h"
 #include "engine/platform/canvas/Canvas.h"
@@ -77,6 +78,19 @@ PangoLayout* TextRenderer::MakeLayout(std::wstring_view text, const TextFormat& 
     return layout;
 }
 
+void TextRenderer::MatchContext(cairo_t* cr) {
+    cairo_matrix_t matrix;
+    cairo_get_matrix(cr, &matrix);
+    const double linear[4] = {matrix.xx, matrix.yx, matrix.xy, matrix.yy};
+    const void* target = cairo_get_target(cr);
+    // Besides these, the update reads only the font options: the context's own, fixed at creation,
+    // merged with the target's, which belong to the target.
+    if (target == matchedTarget && std::equal(std::begin(linear), std::end(linear), std::begin(matchedMatrix))) return;
+    pango_cairo_update_context(cr, context.get());
+    matchedTarget = target;
+    std::copy(std::begin(linear), std::end(linear), std::begin(matchedMatrix));
+}
+
 void TextRenderer::DrawText(Canvas& canvas, const std::wstring& text, const TextFormat& format, float left, float top,
                             float right, float bottom, const SolidBrush& brush) {
     if (text.empty() || !canvas.HasUsableTransform()) return;
@@ -87,7 +101,7 @@ void TextRenderer::DrawText(Canvas& canvas, const std::wstring& text, const Text
 
     cairo_t* cr = canvas.GetContext();
     if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) return;
-    pango_cairo_update_context(cr, context.get());
+    MatchContext(cr);
     const int width = pango_units_from_double(std::min(boxWidth, kMaxLayoutWidth));
 
     OwnedLayout uncached;

@@ -7,6 +7,7 @@
 
 #include "engine/platform/canvas/LayoutCache.h"
 
+struct _cairo;
 struct _PangoContext;
 struct _PangoFontMap;
 
@@ -64,10 +65,17 @@ private:
     /// The cached layout of the text at this width (made and cached when missing), or with caching off
     /// a new one that `uncached` holds.
     _PangoLayout* LayoutFor(std::wstring_view text, const TextFormat& format, int width, OwnedLayout& uncached);
+    /// Brings the context in line with the drawing context's target and transform, only when either
+    /// differs from the last time: every update makes Pango lay each kept layout out again.
+    void MatchContext(_cairo* cr);
 
     std::unique_ptr<_PangoContext, ContextDeleter> context;
     LayoutCache cache;
     bool caching = true;
+    // What the context was last matched to: the target surface and the transform's linear part
+    // (Pango ignores the translation).
+    const void* matchedTarget = nullptr;
+    double matchedMatrix[4] = {};
 };
 
 } // namespace platform

@@ -61,6 +61,16 @@ float StrokeReach(float strokeWidth) { return std::isfinite(strokeWidth) ? std::
 
 PaintRecord::PaintRecord(int pictureWidth, int pictureHeight) : width(pictureWidth), height(pictureHeight) {}
 
+bool PaintRecord::StartsOpaque() const {
+    // A clear replaces pixels (alpha too) rather than blending over them.
+    return !entries.empty() && entries.front().op == Op::Clear && entries.front().clip == kNone;
+}
+
+std::size_t PaintRecord::TextCallCount() const {
+    return static_cast<std::size_t>(std::count_if(
+        entries.begin(), entries.end(), [](const Entry& e) { return e.op == Op::Text || e.op == Op::TextLine; }));
+}
+
 void PaintRecord::Begin() {
     entries.clear();
     clips.clear();

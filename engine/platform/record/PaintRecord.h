@@ -30,6 +30,14 @@ public:
     /// true when the two records are identical.
     bool CollectDamage(const PaintRecord& previous, DamageList& damage) const;
 
+    /// The number of calls recorded in this frame.
+    std::size_t CallCount() const { return entries.size(); }
+    /// How many of them draw text.
+    std::size_t TextCallCount() const;
+    /// True when the first call clears every pixel, so that nothing drawn before the frame shows
+    /// through.
+    bool StartsOpaque() const;
+
     int GetWidth() const override { return width; }
     int GetHeight() const override { return height; }
     void SetTransform(const Matrix3x2F& matrix) override { transform = matrix; }
