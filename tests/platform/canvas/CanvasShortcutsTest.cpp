@@ -10,9 +10,9 @@
 
 #include "engine/platform/canvas/Canvas.h"
 #include "engine/platform/canvas/PixelBlend.h"
+#include "engine/platform/canvas/TextRenderer.h"
 #include "engine/platform/text/TextFactory.h"
 #include "engine/platform/text/TextFormat.h"
-#include "engine/platform/canvas/TextRenderer.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "engine/platform/canvas/Canvas.h"
+#include "engine/platform/canvas/TextRenderer.h"
 #include "engine/platform/text/TextFactory.h"
 #include "engine/platform/text/TextFormat.h"
-#include "engine/platform/canvas/TextRenderer.h"
 
 namespace {
 std::atomic<long> shapingCalls{0};
