@@ -1,6 +1,6 @@
 #pragma once
-// The single-precision point and matrix the drawing and geometry layers consume: the layout of the
-// original's float point (x, y) and 3x2 matrix (_11 _12 / _21 _22 / _31 _32, row vectors).
+// The single-precision point and matrix the drawing and geometry layers consume: a float point (x, y)
+// and a 3x2 matrix (_11 _12 / _21 _22 / _31 _32, row vectors).
 // Point2F is the one point type that crosses into the platform layer: DOUBLE2 converts itself
 // (DOUBLE2::ToPoint2F), the integer POINT converts here.
 
