@@ -12,6 +12,9 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
+// What the window manager's start-up command prints once the window manager is ready.
+constexpr const char* kReadyLine = "zumvo-window-manager-ready";
+
 // The integer after `label` in a tool's output, or nothing.
 std::optional<int> NumberAfter(const std::string& text, const std::string& label) {
     const std::size_t at = text.find(label);
@@ -62,16 +65,33 @@ std::unique_ptr<XvfbSession> XvfbSession::Start(int width, int height, bool wind
     number.erase(number.find_last_not_of(" \r\n") + 1);
     session->display = ":" + number;
     if (windowManager) {
-        Environment environment = session->ClientEnvironment();
-        session->windowManager = Process::Start({"openbox", "--sm-disable"}, environment);
-        if (!session->windowManager || !session->WaitForWindowManager(20s)) {
-            const bool exited = session->windowManager && !session->windowManager->Running();
-            error = exited ? "openbox exited at start" : "openbox did not start within 20 s";
-            return nullptr;
-        }
+        if (!session->StartWindowManager(error)) return nullptr;
         session->managed = true;
     }
     return session;
+}
+
+bool XvfbSession::StartWindowManager(std::string& error) {
+    // Under load openbox now and then fails to open a display that has just come up, and exits; the
+    // display itself is fine, so it is started again.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        windowManager = Process::Start({"openbox", "--sm-disable", "--startup", std::string("echo ") + kReadyLine},
+                                       ClientEnvironment());
+        if (!windowManager) {
+            error = "openbox could not be run";
+            return false;
+        }
+        // openbox announces itself on the root window early in its start-up, but a window mapped before
+        // the start-up is over is never managed: its map request is lost and the window never appears
+        // (SDL then waits for it forever). The start-up command runs once openbox is ready.
+        if (windowManager->WaitForLine(kReadyLine, 20s) && WaitForWindowManager(5s)) return true;
+        if (windowManager->Running()) {
+            error = "openbox did not start within 20 s";
+            return false;
+        }
+    }
+    error = "openbox exited at start";
+    return false;
 }
 
 XvfbSession::~XvfbSession() {

@@ -87,6 +87,8 @@ public:
 
 private:
     XvfbSession() = default;
+    /// Starts openbox and waits until it manages the windows mapped from then on.
+    bool StartWindowManager(std::string& error);
     bool WaitForWindowManager(std::chrono::milliseconds limit) const;
 
     std::optional<Process> server;
