@@ -48,9 +48,17 @@ if [ "${ZUMVO_TEST_SANITIZERS:-1}" = "0" ]; then
   echo "test: sanitizer passes skipped (ZUMVO_TEST_SANITIZERS=0)"
   exit 0
 fi
+# On fewer than four processors the real programs under the sanitizers start too slowly for the X
+# tests' start limits (seen on two: about one start in four missed its limit); there the sanitizer
+# passes leave the xvfb label to the plain pass.
+sanitizer_excludes=fuzz
+if [ "$(nproc)" -lt 4 ]; then
+  sanitizer_excludes='fuzz|xvfb'
+  echo "test: $(nproc) processors: the sanitizer passes leave out the xvfb label"
+fi
 # Unoptimised: they compile much faster, and the suite's time is in its waits, not in our code.
-build_and_test build-asan -LE fuzz -- -DCMAKE_BUILD_TYPE=Debug -DZUMVO_SANITIZE=address -DZUMVO_BUILD_BENCH=OFF
+build_and_test build-asan -LE "$sanitizer_excludes" -- -DCMAKE_BUILD_TYPE=Debug -DZUMVO_SANITIZE=address -DZUMVO_BUILD_BENCH=OFF
 # The label is given per directory: a suite there without THREADS is not built and its placeholder
 # is left out.
-build_target=zumvo_thread_tests build_and_test build-tsan -L threads -LE fuzz -E '_NOT_BUILT$' -- \
+build_target=zumvo_thread_tests build_and_test build-tsan -L threads -LE "$sanitizer_excludes" -E '_NOT_BUILT$' -- \
   -DCMAKE_BUILD_TYPE=Debug -DZUMVO_SANITIZE=thread -DZUMVO_BUILD_BENCH=OFF -DZUMVO_BUILD_EXAMPLES=OFF
