@@ -198,6 +198,13 @@ SurfacePtr LoadFromMemory(std::span<const std::byte> bytes, ImageHeader::Format 
     return surface;
 }
 
+// The decode of data whose header passed, said on standard error when the decoder fails.
+SurfacePtr Decode(std::span<const std::byte> bytes, const ImageHeader& header, const std::string& name) {
+    SurfacePtr surface = LoadFromMemory(bytes, header.GetFormat());
+    if (!surface) Refuse(name, std::string("the picture cannot be decoded: ") + SDL_GetError());
+    return WithinLimits(std::move(surface));
+}
+
 // The format hint a name gives: what follows its last dot.
 std::string Extension(const std::string& path) {
     const std::size_t dot = path.rfind('.');
@@ -222,7 +229,7 @@ SurfacePtr LoadFile(const std::string& path) {
     }
     const auto header = MayDecode(*bytes, IsTga(Extension(path)), path);
     if (!header) return nullptr;
-    return WithinLimits(LoadFromMemory(*bytes, header->GetFormat()));
+    return Decode(*bytes, *header, path);
 }
 } // namespace
 
@@ -239,7 +246,7 @@ std::optional<Image> DecodeImageMemory(std::span<const std::byte> bytes) {
     if (bytes.empty()) return std::nullopt;
     const auto header = MayDecode(bytes, false, "picture data");
     if (!header) return std::nullopt;
-    return ToPremultiplied(WithinLimits(LoadFromMemory(bytes, header->GetFormat())));
+    return ToPremultiplied(Decode(bytes, *header, "picture data"));
 }
 
 bool DecodeWithLibraryOnly(std::span<const std::byte> bytes) {

@@ -259,12 +259,21 @@ TEST_F(ImageRefusalTest, WhatIsNotAFileIsRefusedWithItsCause) {
         {folder.Path() / "missing.png", "no such file"},
         {Put("empty.png", {}), "the file is empty"},
     };
+    // A header that passes with data the decoder cannot read is said too.
+    auto cut = testing_support::BlackPng(64, 64);
+    cut.resize(cut.size() - 20);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path.string());
         std::string errors;
         EXPECT_FALSE(Decode(c.path, errors).has_value());
         EXPECT_EQ(errors, Refusal(c.path, c.cause));
     }
+    std::string errors;
+    const auto damaged = Put("damaged.png", cut);
+    EXPECT_FALSE(Decode(damaged, errors).has_value());
+    // (libpng may write a line of its own before it.)
+    EXPECT_NE(errors.find("[zumvo] " + damaged.string() + ": the picture cannot be decoded: "), std::string::npos)
+        << errors;
 }
 
 } // namespace
