@@ -95,6 +95,11 @@ TEST_F(ScreenshotTest, RefusedAtOnceForAFifoOrADirectory) {
         EXPECT_NE(said.find(name), std::string::npos) << said;
     }
     EXPECT_TRUE(std::filesystem::is_fifo(folder / "fifo.png"));
+    const auto [saved, said] = Save("fifo.png");
+    EXPECT_NE(
+        said.find("[zumvo] " + (folder / "fifo.png").string() + ": not a regular file (a FIFO), so not written\n"),
+        std::string::npos)
+        << said;
 }
 
 TEST_F(ScreenshotTest, RefusedInsideGamePaintAndFromAnotherThread) {
