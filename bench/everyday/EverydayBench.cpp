@@ -71,13 +71,15 @@ void BM_MeasureStringLong(benchmark::State& state) {
         text = L"e" + std::wstring(100000, L'\u0301');
         break;
     }
-    const String measured(text.c_str());
+    int round = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(engine->MeasureString(measured));
+        // A text not measured before, so that no kept layout answers.
         state.PauseTiming();
-        engine->PaintFrame(); // drops the kept layout
-        engine->PaintFrame();
+        const String measured((std::to_wstring(++round) + text).c_str());
         state.ResumeTiming();
+        const DOUBLE2 size = engine->MeasureString(measured);
+        state.counters["width"] = size.x;
+        state.counters["height"] = size.y;
     }
 }
 BENCHMARK(BM_MeasureStringLong)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(5);
