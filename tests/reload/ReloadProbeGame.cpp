@@ -1,0 +1,54 @@
+// A game for the live-reload tests, built as several libraries that differ in colour and in what
+// they do with the saved state. Each frame counts one; the picture is the probe's colour with a black
+// bar as long as the count along the top. It says on standard output how it started.
+#include <cstdio>
+
+#include "engine/core/GameEngine.h"
+#include "engine/core/GameMain.h"
+
+#ifndef PROBE_RED
+#error "PROBE_RED, PROBE_GREEN and PROBE_BLUE give the probe's colour"
+#endif
+
+class ReloadProbe : public AbstractGame {
+public:
+    void GameConfigure(HINSTANCE instance) override {
+        AbstractGame::GameConfigure(instance);
+        GameEngine::Instance()->SetTitle(String("Reload probe"));
+        GameEngine::Instance()->SetWidth(160);
+        GameEngine::Instance()->SetHeight(120);
+        GameEngine::Instance()->EnableFrameLoop(true);
+    }
+    void GameBegin() override { Say("begin"); }
+    void GameUpdate(double) override { ++frames; }
+    void GamePaint(RECT) override {
+        GameEngine* engine = GameEngine::Instance();
+        engine->FillWindow(PROBE_RED, PROBE_GREEN, PROBE_BLUE);
+        engine->SetColor(COLOR(0, 0, 0, 255));
+        engine->FillRect(0, 0, static_cast<int>(frames % 160), 10);
+    }
+    bool GameSave(GameState& state) override {
+        state.SetInt("frames", frames);
+        return true;
+    }
+    bool GameLoad(const GameState& state) override {
+#ifdef PROBE_REJECTS_STATE
+        (void)state;
+        Say("rejects the state");
+        return false;
+#else
+        frames = state.GetInt("frames", -1);
+        Say("load");
+        return frames >= 0;
+#endif
+    }
+
+private:
+    void Say(const char* what) const {
+        std::printf("probe %d %d %d %s at %lld\n", PROBE_RED, PROBE_GREEN, PROBE_BLUE, what, frames);
+        std::fflush(stdout);
+    }
+    long long frames = 0;
+};
+
+ZUMVO_GAME(ReloadProbe)
