@@ -67,15 +67,15 @@ SwapRun RunWithSwap(const std::string& name, const std::string& first, const std
     SwapRun run{headless::FreshFolder("reload-" + name), {}, {}, {}};
     const std::string library = run.folder + "libprobe.so";
     std::filesystem::copy_file(first, library);
-    auto host = e2e::Process::Start({"/bin/sh", "-c", "exec \"$0\" \"$1\" 2>\"$2\"", ZUMVO_RUN_BINARY, library,
-                                     run.folder + "errors.txt"},
-                                    {{"DISPLAY", std::nullopt},
-                                     {"ZUMVO_HEADLESS", "1"},
-                                     {"ZUMVO_FIXED_STEP", "0.02"},
-                                     {"ZUMVO_FRAMES", "15"},
-                                     {"ZUMVO_RELOAD_AT_FRAME", std::to_string(kSwapFrame)},
-                                     {"ZUMVO_CAPTURE", run.folder + "f-%d.png"},
-                                     {"ZUMVO_CAPTURE_FRAMES", "9-11"}});
+    auto host = e2e::Process::Start(
+        {"/bin/sh", "-c", "exec \"$0\" \"$1\" 2>\"$2\"", ZUMVO_RUN_BINARY, library, run.folder + "errors.txt"},
+        {{"DISPLAY", std::nullopt},
+         {"ZUMVO_HEADLESS", "1"},
+         {"ZUMVO_FIXED_STEP", "0.02"},
+         {"ZUMVO_FRAMES", "15"},
+         {"ZUMVO_RELOAD_AT_FRAME", std::to_string(kSwapFrame)},
+         {"ZUMVO_CAPTURE", run.folder + "f-%d.png"},
+         {"ZUMVO_CAPTURE_FRAMES", "9-11"}});
     if (!host) return run;
     if (host->WaitForLine("zumvo-run: frame 10 waits for a new libprobe.so", kLimit)) PutInPlace(second, library, how);
     run.exitCode = host->Wait(kLimit);
@@ -87,8 +87,8 @@ SwapRun RunWithSwap(const std::string& name, const std::string& first, const std
 class ReloadHeadless : public testing::TestWithParam<Replace> {};
 
 TEST_P(ReloadHeadless, TheNewBuildDrawsTheNextFrameWithTheCountKeptAndTheOldCodeUnloaded) {
-    const SwapRun run = RunWithSwap(GetParam() == Replace::Rename ? "rename" : "rewrite", PROBE_RED, PROBE_BLUE,
-                                    GetParam());
+    const SwapRun run =
+        RunWithSwap(GetParam() == Replace::Rename ? "rename" : "rewrite", PROBE_RED, PROBE_BLUE, GetParam());
     ASSERT_EQ(run.exitCode, 0) << run.output << run.errors;
     EXPECT_EQ(run.errors, "");
     EXPECT_NE(run.output.find("probe 40 40 200 load at 9\n"), std::string::npos) << run.output;
@@ -106,7 +106,9 @@ TEST_P(ReloadHeadless, TheNewBuildDrawsTheNextFrameWithTheCountKeptAndTheOldCode
 }
 
 INSTANTIATE_TEST_SUITE_P(Replaced, ReloadHeadless, testing::Values(Replace::Rename, Replace::RewriteInPlace),
-                         [](const testing::TestParamInfo<Replace>& replaced) { return replaced.param == Replace::Rename ? "ByRename" : "InPlace"; });
+                         [](const testing::TestParamInfo<Replace>& replaced) {
+                             return replaced.param == Replace::Rename ? "ByRename" : "InPlace";
+                         });
 
 TEST(ReloadHeadlessFailures, ABrokenLibraryLeavesTheOldCodeDrawingWithOneLineOnStandardError) {
     const SwapRun run = RunWithSwap("broken", PROBE_RED, PROBE_RED, Replace::Garbage);
