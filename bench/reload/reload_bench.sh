@@ -19,6 +19,7 @@ median() { sort -n | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]
 cp "$build/tests/reload/libzumvo_reload_probe_red.so" "$work/libprobe.so"
 env -u DISPLAY ZUMVO_HEADLESS=1 "$build/tools/run/zumvo-run" "$work/libprobe.so" > "$work/host.txt" 2>&1 &
 host=$!
+until grep -q 'begin' "$work/host.txt"; do sleep 0.01; done # the first build runs
 i=0
 while [ "$i" -lt "$swaps" ]; do
     i=$((i + 1))
