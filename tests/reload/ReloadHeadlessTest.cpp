@@ -63,19 +63,22 @@ struct SwapRun {
 };
 
 // Runs the host on `first` for 15 frames; before frame 10 it waits, and `second` replaces the library.
-SwapRun RunWithSwap(const std::string& name, const std::string& first, const std::string& second, Replace how) {
+// `changes`: more of the host's environment.
+SwapRun RunWithSwap(const std::string& name, const std::string& first, const std::string& second, Replace how,
+                    e2e::Environment changes = {}) {
     SwapRun run{headless::FreshFolder("reload-" + name), {}, {}, {}};
     const std::string library = run.folder + "libprobe.so";
     std::filesystem::copy_file(first, library);
+    changes.merge(e2e::Environment{{"DISPLAY", std::nullopt},
+                                   {"ZUMVO_HEADLESS", "1"},
+                                   {"ZUMVO_FIXED_STEP", "0.02"},
+                                   {"ZUMVO_FRAMES", "15"},
+                                   {"ZUMVO_RELOAD_AT_FRAME", std::to_string(kSwapFrame)},
+                                   {"ZUMVO_CAPTURE", run.folder + "f-%d.png"},
+                                   {"ZUMVO_CAPTURE_FRAMES", "9-11"}});
     auto host = e2e::Process::Start(
         {"/bin/sh", "-c", "exec \"$0\" \"$1\" 2>\"$2\"", ZUMVO_RUN_BINARY, library, run.folder + "errors.txt"},
-        {{"DISPLAY", std::nullopt},
-         {"ZUMVO_HEADLESS", "1"},
-         {"ZUMVO_FIXED_STEP", "0.02"},
-         {"ZUMVO_FRAMES", "15"},
-         {"ZUMVO_RELOAD_AT_FRAME", std::to_string(kSwapFrame)},
-         {"ZUMVO_CAPTURE", run.folder + "f-%d.png"},
-         {"ZUMVO_CAPTURE_FRAMES", "9-11"}});
+        changes);
     if (!host) return run;
     if (host->WaitForLine("zumvo-run: frame 10 waits for a new libprobe.so", kLimit)) PutInPlace(second, library, how);
     run.exitCode = host->Wait(kLimit);
@@ -135,6 +138,20 @@ TEST(ReloadHeadlessFailures, AStateTheNewCodeRejectsStartsItAgainFromGameBegin) 
     ASSERT_TRUE(after);
     EXPECT_EQ(after->color, 0xFF28A028u);
     EXPECT_EQ(after->bar, 1);
+}
+
+TEST(ReloadHeadlessFailures, ATimerTheOldGameLeftBehindNoLongerCallsIntoItAndOneLineSaysSo) {
+    // The probe leaks the timer on purpose; the leak checker would only report that.
+    const SwapRun run = RunWithSwap("leaky", PROBE_LEAKY, PROBE_BLUE, Replace::Rename,
+                                    {{"ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1"}});
+    ASSERT_EQ(run.exitCode, 0) << run.output << run.errors;
+    EXPECT_EQ(run.errors, "zumvo-run: libprobe.so: the old game did not delete everything it made (Timer); 1 "
+                          "listener(s) in the old code removed\n");
+    EXPECT_NE(run.output.find("the state kept; the old code is unloaded"), std::string::npos) << run.output;
+    const auto later = ReadFrame(run.folder, 11);
+    ASSERT_TRUE(later);
+    EXPECT_EQ(later->color, kBlue);
+    EXPECT_EQ(later->bar, 11);
 }
 
 TEST(ReloadHeadlessFailures, AFileThatIsNoGameLibraryEndsTheHostBeforeAnyWindowWithItsCause) {

@@ -5,12 +5,13 @@
 
 #include "engine/core/GameEngine.h"
 #include "engine/core/GameMain.h"
+#include "engine/events/Timer.h"
 
 #ifndef PROBE_RED
 #error "PROBE_RED, PROBE_GREEN and PROBE_BLUE give the probe's colour"
 #endif
 
-class ReloadProbe : public AbstractGame {
+class ReloadProbe : public AbstractGame, public Callable {
 public:
     void GameConfigure(HINSTANCE instance) override {
         AbstractGame::GameConfigure(instance);
@@ -19,7 +20,14 @@ public:
         GameEngine::Instance()->SetHeight(120);
         GameEngine::Instance()->EnableFrameLoop(true);
     }
-    void GameBegin() override { Say("begin"); }
+    void GameBegin() override {
+        Say("begin");
+#ifdef PROBE_LEAKS_TIMER
+        // A timer the game never deletes, listening to the game: it outlives the game and its code.
+        (new Timer(10, this))->Start();
+#endif
+    }
+    void HandleAction(Caller*) override { ++ticks; }
     void GameUpdate(double) override { ++frames; }
     void GamePaint(RECT) override {
         GameEngine* engine = GameEngine::Instance();
@@ -49,6 +57,7 @@ private:
         std::fflush(stdout);
     }
     long long frames = 0;
+    long long ticks = 0;
 };
 
 ZUMVO_GAME(ReloadProbe)

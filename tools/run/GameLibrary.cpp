@@ -97,9 +97,15 @@ std::unique_ptr<GameLibrary> GameLibrary::Load(const std::string& path, const st
 }
 
 GameLibrary::~GameLibrary() {
+    if (keepLoaded) return;
     dlclose(handle);
     std::error_code ignored;
     std::filesystem::remove(copyPath, ignored);
+}
+
+bool GameLibrary::Owns(const void* address) const {
+    Dl_info info{};
+    return dladdr(address, &info) != 0 && info.dli_fname != nullptr && copyPath == info.dli_fname;
 }
 
 bool GameLibrary::IsMapped(const std::string& path) {

@@ -25,6 +25,11 @@ public:
     /// The private copy the code runs from.
     const std::string& GetCopyPath() const { return copyPath; }
 
+    /// Whether the address lies in this library's code or data.
+    bool Owns(const void* address) const;
+    /// The library is never unloaded: something of its code outlived its game.
+    void KeepLoaded() { keepLoaded = true; }
+
     /// Whether the file at `path` is mapped into this process (/proc/self/maps).
     static bool IsMapped(const std::string& path);
 
@@ -36,4 +41,5 @@ private:
     void* handle;
     std::string copyPath;
     CreateFunction create;
+    bool keepLoaded = false;
 };

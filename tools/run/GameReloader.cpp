@@ -7,6 +7,7 @@
 
 #include "engine/core/GameEngine.h"
 #include "engine/platform/sdl/PostedMessages.h"
+#include "tools/run/Leftovers.h"
 
 namespace {
 constexpr auto kLongestWaitForBuild = std::chrono::seconds(60);
@@ -97,13 +98,14 @@ void GameReloader::Swap(GameEngine& engine, const FileIdentity& version) {
         return;
     }
     const std::string oldCopy = library->GetCopyPath();
-    const bool kept = MoveGame(engine, library, std::move(replacement));
+    const bool kept = MoveGame(engine, name, library, std::move(replacement));
     const double took = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     const bool unloaded = !GameLibrary::IsMapped(oldCopy);
     std::printf("zumvo-run: %s reloaded in %.1f ms, %s; the old code is %s\n", name.c_str(), took,
                 kept ? "the state kept" : "started again from GameBegin", unloaded ? "unloaded" : "still mapped");
     std::fflush(stdout);
-    if (!unloaded) {
+    // A copy still on disk was kept loaded on purpose (Leftovers said why).
+    if (!unloaded && !std::filesystem::exists(oldCopy)) {
         std::fprintf(stderr,
                      "zumvo-run: %s: the old code could not be unloaded (a thread_local or a unique symbol "
                      "in it?); it stays mapped\n",
@@ -113,15 +115,20 @@ void GameReloader::Swap(GameEngine& engine, const FileIdentity& version) {
     engine.RequestRepaint();
 }
 
-bool GameReloader::MoveGame(GameEngine& engine, std::unique_ptr<GameLibrary>& library,
+bool GameReloader::MoveGame(GameEngine& engine, const std::string& name, std::unique_ptr<GameLibrary>& library,
                             std::unique_ptr<GameLibrary> replacement) {
     bool kept = false;
     engine.HoldGameStill([&] {
         GameState state;
         AbstractGame* const old = engine.GetGame();
         const bool saved = old != nullptr && old->GameSave(state);
-        // Everything the old game made goes with it, before its code does.
+        // Everything the old game made goes with it, before its code does; what it left behind is
+        // cut loose from the old code, or keeps that code loaded.
+        const std::vector<const Callable*> oldListeners = Leftovers::ListenersIn(*library);
         engine.DeleteGame();
+        const Leftovers left = Leftovers::Detach(*library, oldListeners);
+        if (const std::string line = left.Describe(name); !line.empty()) std::fprintf(stderr, "%s\n", line.c_str());
+        if (left.KeepsCodeLoaded()) library->KeepLoaded();
         library = std::move(replacement);
         AbstractGame* const game = library->CreateGame();
         engine.SetGame(game);

@@ -38,7 +38,7 @@ private:
     /// Loads the version of the file now there and moves the game to it.
     void Swap(GameEngine& engine, const FileIdentity& version);
     /// The old game's state into the new game's; false when nothing carried over.
-    static bool MoveGame(GameEngine& engine, std::unique_ptr<GameLibrary>& library,
+    static bool MoveGame(GameEngine& engine, const std::string& name, std::unique_ptr<GameLibrary>& library,
                          std::unique_ptr<GameLibrary> replacement);
     std::string NextCopyPath();
 
