@@ -18,7 +18,9 @@ public:
         GameEngine::Instance()->SetTitle(String("Reload probe"));
         GameEngine::Instance()->SetWidth(160);
         GameEngine::Instance()->SetHeight(120);
+#ifndef PROBE_PAINTS_ON_DEMAND
         GameEngine::Instance()->EnableFrameLoop(true);
+#endif
     }
     void GameBegin() override {
         Say("begin");

@@ -34,14 +34,22 @@ bool WaitForColour(const e2e::XvfbSession& session, const e2e::WindowGeometry& w
     return false;
 }
 
-TEST(ReloadWindow, TheWindowStaysOpenThroughTheSwapAndShowsTheNewBuild) {
+struct Builds {
+    const char* name;
+    const char* first;
+    const char* second;
+};
+
+class ReloadWindow : public testing::TestWithParam<Builds> {};
+
+TEST_P(ReloadWindow, TheWindowStaysOpenThroughTheSwapAndShowsTheNewBuild) {
     if (!e2e::XvfbSession::ToolsInstalled()) GTEST_SKIP() << "Xvfb or the X tools are not installed";
     std::string error;
     const auto session = e2e::XvfbSession::Start(400, 300, false, error);
     ASSERT_TRUE(session) << error;
-    const std::string folder = headless::FreshFolder("reload-window");
+    const std::string folder = headless::FreshFolder(std::string("reload-window-") + GetParam().name);
     const std::string library = folder + "libprobe.so";
-    std::filesystem::copy_file(PROBE_RED, library);
+    std::filesystem::copy_file(GetParam().first, library);
     auto host = session->Launch({ZUMVO_RUN_BINARY, library});
     ASSERT_TRUE(host);
     const auto window = session->FindWindow("Reload probe", kLimit);
@@ -49,7 +57,7 @@ TEST(ReloadWindow, TheWindowStaysOpenThroughTheSwapAndShowsTheNewBuild) {
     ASSERT_TRUE(WaitForColour(*session, *window, 0xC82828)) << host->Output();
     EXPECT_TRUE(IsMapped(host->Id(), "1-libprobe.so"));
 
-    std::filesystem::copy_file(PROBE_BLUE, library + ".new");
+    std::filesystem::copy_file(GetParam().second, library + ".new");
     std::filesystem::rename(library + ".new", library);
     ASSERT_TRUE(host->WaitForLine("the state kept; the old code is unloaded", kLimit)) << host->Output();
     EXPECT_TRUE(WaitForColour(*session, *window, 0x2828C8));
@@ -63,4 +71,8 @@ TEST(ReloadWindow, TheWindowStaysOpenThroughTheSwapAndShowsTheNewBuild) {
     host->Signal(SIGTERM);
     EXPECT_EQ(host->Wait(kLimit), 0);
 }
+INSTANTIATE_TEST_SUITE_P(Loops, ReloadWindow,
+                         testing::Values(Builds{"FrameLoop", PROBE_RED, PROBE_BLUE},
+                                         Builds{"PaintingOnDemand", PROBE_STILL_RED, PROBE_STILL_BLUE}),
+                         [](const testing::TestParamInfo<Builds>& builds) { return builds.param.name; });
 } // namespace
