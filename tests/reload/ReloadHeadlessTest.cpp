@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 
 #include "engine/platform/Utf8.h"
@@ -153,6 +154,23 @@ TEST(ReloadHeadlessFailures, ATimerTheOldGameLeftBehindNoLongerCallsIntoItAndOne
     EXPECT_EQ(later->color, kBlue);
     EXPECT_EQ(later->bar, 11);
 }
+
+#ifdef EXAMPLE_LIBRARY
+TEST(ReloadHeadlessExample, TheSameSourceAsAProgramAndThroughTheHostDrawsTheSameFrames) {
+    const std::string folder = headless::FreshFolder("reload-example");
+    const std::map<std::string, std::string> settings{
+        {"FIXED_STEP", "0.016667"}, {"FRAMES", "120"}, {"CAPTURE_FRAMES", "120"}};
+    auto asProgram = settings;
+    asProgram["CAPTURE"] = folder + "program-%d.png";
+    auto hosted = settings;
+    hosted["CAPTURE"] = folder + "hosted-%d.png";
+    EXPECT_EQ(headless::RunHeadless({EXAMPLE_PROGRAM}, asProgram).exitCode, 0);
+    EXPECT_EQ(headless::RunHeadless({ZUMVO_RUN_BINARY, EXAMPLE_LIBRARY}, hosted).exitCode, 0);
+    const std::string program = headless::ReadFile(folder + "program-120.png");
+    EXPECT_FALSE(program.empty());
+    EXPECT_TRUE(program == headless::ReadFile(folder + "hosted-120.png"));
+}
+#endif
 
 TEST(ReloadHeadlessFailures, AFileThatIsNoGameLibraryEndsTheHostBeforeAnyWindowWithItsCause) {
     const std::string folder = headless::FreshFolder("reload-none");
