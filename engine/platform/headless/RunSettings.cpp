@@ -45,8 +45,8 @@ bool RunSettings::Read(const Lookup& lookup, RunSettings& out, std::string& erro
         }
         // Without an end every frame would be written for as long as the run lasts.
         if (!out.captureFrames.Last() && !out.frames) {
-            error =
-                Problem("ZUMVO_CAPTURE_FRAMES", *chosen, "ZUMVO_FRAMES beside it, such as 300: \"all\" needs an end");
+            error = "ZUMVO_CAPTURE_FRAMES=" + *chosen +
+                    ": expected ZUMVO_FRAMES beside it, such as 300: \"all\" needs an end";
             return false;
         }
     }
