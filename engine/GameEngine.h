@@ -5,6 +5,8 @@
 
 #include "engine/core/AbstractGame.h"
 #include "engine/core/GameEngine.h"
+#include "engine/core/GameMain.h"
+#include "engine/core/GameState.h"
 #include "engine/drawing/Font.h"
 #include "engine/events/Button.h"
 #include "engine/events/Callable.h"

@@ -17,6 +17,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -78,6 +79,19 @@ public:
     /// SIGTERM end the loop as a closed window does; a program that cannot end within 2 seconds, has a
     /// message box open or gets a second signal ends at once (platform::SignalWatch).
     int Run(HINSTANCE instance, int showCommand);
+
+    // Live reload (GameEngineReload.cpp), what the zumvo-run host swaps a game's code with. Main thread.
+    /// Called between frames: before each frame of a driven run with that frame's number, and on every
+    /// pass of the ordinary loop, frames running or not, with 0. Nothing is called until it is set.
+    void SetBetweenFramesHook(std::function<void(long long frame)> hook);
+    /// Runs `work` with the game held still: no KeyStroke and no timer callback is under way or starts
+    /// meanwhile.
+    void HoldGameStill(const std::function<void()>& work);
+    /// The installed game, or null.
+    AbstractGame* GetGame() const { return game.get(); }
+    /// Deletes the installed game; DrawString uses the default font again and the next frame is drawn
+    /// whole, so that nothing of the game's is used after it.
+    void DeleteGame();
 
     // Settings: read when the window and the render target are created, so they take effect inside
     // GameConfigure.
@@ -512,6 +526,8 @@ private:
     std::atomic<bool> keyboardStepped{false};
     long long pollsRequested = 0; // under keyboardWakeMutex
     long long pollsDone = 0;      // under keyboardWakeMutex
+
+    std::function<void(long long frame)> betweenFrames; // live reload's check, when set
 
     std::recursive_mutex gameMutex;
     std::mutex keyListMutex; // guards watchedKeys against replacement while the keyboard thread reads it

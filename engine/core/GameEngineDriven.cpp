@@ -71,6 +71,7 @@ int GameEngine::RunDrivenLoop() {
     long long frame = 0;
     for (;;) {
         const long long next = frame + 1;
+        if (betweenFrames) betweenFrames(next);
         ApplyScriptEvents(next);
         if (!DrainMessages(exitCode)) break;
         if (drivenRun->HasFixedStep()) {
