@@ -47,6 +47,12 @@ DWORD MediaPipeline::Open(const GStreamerRuntime& runtime, const std::string& pa
     g_object_set(playbin.get(), "uri", uri, "flags", PLAY_AUDIO_WITH_SOFT_VOLUME, "audio-sink", sink.get(), nullptr);
     g_free(uri);
 
+    // The sound server's clock runs while the pipeline waits prerolled, and a first play was timed
+    // against it: heard as late as the sound had been open. The system clock has no such gap; the
+    // sink follows it.
+    GstClock* systemClock = gst_system_clock_obtain();
+    gst_pipeline_use_clock(GST_PIPELINE(playbin.get()), systemClock);
+    gst_object_unref(systemClock);
     bus.reset(gst_element_get_bus(playbin.get()));
     gst_bus_set_sync_handler(bus.get(), &MediaPipeline::OnBusMessage, this, nullptr);
     return Preroll();
