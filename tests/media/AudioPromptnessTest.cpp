@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -98,19 +99,42 @@ protected:
     static inline bool made = false;
 };
 
-TEST_F(AudioPromptnessTest, AFirstPlayAfterAWaitEndsAsSoonAsALaterOne) {
-    Audio audio(Name("short.wav"));
+// When the first sample of a play started now arrives in the recording (up to 10 s).
+std::optional<Clock::duration> TimeToFirstSample(testing_support::SinkRecorder& recorder, Clock::time_point played,
+                                                 std::size_t from) {
+    for (std::size_t scanned = from; recorder.WaitForFrames(scanned + 1, 10s);) {
+        const std::vector<std::int16_t> samples = recorder.Samples();
+        for (; scanned < samples.size() / 2; ++scanned) {
+            if (samples[2 * scanned] != 0) return *recorder.ArrivalOf(scanned) - played;
+        }
+    }
+    return std::nullopt;
+}
+
+TEST_F(AudioPromptnessTest, APlayAfterAWaitIsHeardAndEndsOnTime) {
+    testing_support::SinkRecorder recorder;
+    ASSERT_TRUE(recorder.WaitUntilRecording(10s));
+    Audio audio(Name("ramp.wav"));
     ASSERT_TRUE(audio.IsOpen());
     EndListener listener;
     audio.AddListener(&listener);
-    // Open for a while before the first play: its end must not be put off by that time.
-    constexpr auto OPEN_FOR = 1500ms;
-    std::this_thread::sleep_for(OPEN_FOR);
-    const auto start = Clock::now();
-    ASSERT_TRUE(PlayToEnd(audio, listener));
-    const auto first = listener.lastEnd - start;
-    EXPECT_GE(first, 100ms);
-    EXPECT_LT(first, OPEN_FOR) << "the first play waited for the time the sound had been open";
+    // Open (and then stopped) for a while before playing: the play must not be put off by that time.
+    constexpr auto WAIT = 1500ms;
+    for (const char* when : {"first play", "play after a stop"}) {
+        SCOPED_TRACE(when);
+        std::this_thread::sleep_for(WAIT);
+        const std::size_t from = recorder.Samples().size() / 2;
+        const auto start = Clock::now();
+        ASSERT_TRUE(PlayToEnd(audio, listener));
+        EXPECT_LT(listener.lastEnd - start, WAIT) << "the end waited for the time the sound had been idle";
+        const auto heard = TimeToFirstSample(recorder, start, from);
+        ASSERT_TRUE(heard.has_value());
+        EXPECT_LT(*heard, WAIT / 2) << "heard after the time the sound had been idle";
+        audio.Play();
+        audio.SendNextCommand();
+        audio.Stop();
+        audio.SendNextCommand();
+    }
 }
 
 TEST_F(AudioPromptnessTest, SixHundredPlaysInARowEachEndWithTheirNotice) {
@@ -125,7 +149,7 @@ TEST_F(AudioPromptnessTest, SixHundredPlaysInARowEachEndWithTheirNotice) {
     EXPECT_EQ(listener.ends, 600);
 }
 
-// Open fault: on PulseAudio every play still loses its first 1 to 2.5 ms (50 to 110 frames at 48 kHz),
+// Open fault: on PulseAudio a play still loses up to its first 2 ms (a median of 28 frames at 48 kHz),
 // whatever the sink's clock slaving, buffer sizes or the pipeline's delay. Run it with
 // --gtest_also_run_disabled_tests to see it.
 TEST_F(AudioPromptnessTest, DISABLED_EveryPlayIsHeardFromItsFirstSample) {

@@ -3,6 +3,7 @@
 #include <gst/app/gstappsink.h>
 #include <gst/gst.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -85,6 +86,7 @@ void SinkRecorder::OnSample(void* sink, void* self) {
         const auto* first = reinterpret_cast<const std::int16_t*>(map.data);
         recorder->samples.insert(recorder->samples.end(), first, first + map.size / sizeof(std::int16_t));
         ++recorder->buffers;
+        recorder->arrivals.emplace_back(recorder->samples.size() / 2, std::chrono::steady_clock::now());
         gst_buffer_unmap(buffer, &map);
     }
     gst_sample_unref(sample);
@@ -99,6 +101,15 @@ bool SinkRecorder::WaitUntilRecording(std::chrono::milliseconds limit) {
 bool SinkRecorder::WaitForFrames(std::size_t frames, std::chrono::milliseconds limit) {
     std::unique_lock lock(mutex);
     return arrived.wait_for(lock, limit, [&] { return samples.size() >= 2 * frames; });
+}
+
+std::optional<std::chrono::steady_clock::time_point> SinkRecorder::ArrivalOf(std::size_t frame) const {
+    const std::lock_guard lock(mutex);
+    const auto holding = std::upper_bound(arrivals.begin(), arrivals.end(), frame,
+                                          [](std::size_t f, const auto& arrival) { return f < arrival.first; });
+    if (holding == arrivals.end()) return std::nullopt;
+    const auto after = static_cast<long long>(holding->first - frame - 1);
+    return holding->second - std::chrono::nanoseconds(after * 1'000'000'000LL / TestSoundServer::RATE);
 }
 
 std::vector<std::int16_t> SinkRecorder::Samples() const {

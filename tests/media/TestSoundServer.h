@@ -26,6 +26,8 @@ public:
     TestSoundServer& operator=(const TestSoundServer&) = delete;
 
     bool Started() const { return started; }
+    /// The server's process id (for its CPU time), or -1.
+    pid_t Id() const { return server ? server->Id() : -1; }
 
     /// The sink's rate and channels (48 kHz stereo, 16-bit samples).
     static constexpr int RATE = 48000;
@@ -50,6 +52,9 @@ public:
     bool WaitForFrames(std::size_t frames, std::chrono::milliseconds limit);
     /// The samples recorded so far.
     std::vector<std::int16_t> Samples() const;
+    /// When the recorded frame `frame` arrived here: the arrival of the buffer that held it, less the
+    /// frames after it in that buffer. Nothing when it has not been recorded yet.
+    std::optional<std::chrono::steady_clock::time_point> ArrivalOf(std::size_t frame) const;
 
 private:
     struct Pipeline;
@@ -59,6 +64,8 @@ private:
     std::condition_variable arrived;
     std::vector<std::int16_t> samples;
     std::size_t buffers = 0;
+    // Per buffer: the frame count after it, and when it arrived.
+    std::vector<std::pair<std::size_t, std::chrono::steady_clock::time_point>> arrivals;
     std::unique_ptr<Pipeline> pipeline;
 };
 

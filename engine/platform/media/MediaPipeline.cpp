@@ -47,12 +47,6 @@ DWORD MediaPipeline::Open(const GStreamerRuntime& runtime, const std::string& pa
     g_object_set(playbin.get(), "uri", uri, "flags", PLAY_AUDIO_WITH_SOFT_VOLUME, "audio-sink", sink.get(), nullptr);
     g_free(uri);
 
-    // The sound server's clock runs while the pipeline waits prerolled, and a first play was timed
-    // against it: heard as late as the sound had been open. The system clock has no such gap; the
-    // sink follows it.
-    GstClock* systemClock = gst_system_clock_obtain();
-    gst_pipeline_use_clock(GST_PIPELINE(playbin.get()), systemClock);
-    gst_object_unref(systemClock);
     bus.reset(gst_element_get_bus(playbin.get()));
     gst_bus_set_sync_handler(bus.get(), &MediaPipeline::OnBusMessage, this, nullptr);
     return Preroll();
@@ -75,10 +69,28 @@ DWORD MediaPipeline::Preroll() {
     // From here on the sync handler takes every message; drop what the preroll left queued.
     prerolled = true;
     while (GstMessage* left = gst_bus_pop(bus.get())) gst_message_unref(left);
+    Rest();
     return 0;
 }
 
+// A sound server's sink keeps its clock running from the moment its stream is made, even when the stream
+// has never started; a first play after a wait in PAUSED was heard as late as the wait. Until its first
+// play the pipeline rests in READY, with no stream.
+void MediaPipeline::Rest() {
+    if (gst_element_set_state(playbin.get(), GST_STATE_READY) != GST_STATE_CHANGE_FAILURE) resting = true;
+}
+
+bool MediaPipeline::Wake() {
+    if (!resting) return true;
+    resting = false;
+    if (gst_element_set_state(playbin.get(), GST_STATE_PAUSED) == GST_STATE_CHANGE_FAILURE) return false;
+    GstState state = GST_STATE_VOID_PENDING;
+    return gst_element_get_state(playbin.get(), &state, nullptr, PREROLL_TIMEOUT) != GST_STATE_CHANGE_FAILURE &&
+           state == GST_STATE_PAUSED;
+}
+
 bool MediaPipeline::Play(int fromMs, std::optional<int> toMs) {
+    if (!Wake()) return false;
     const unsigned next = epoch + 1;
     requestedEpoch = next;
     const GstClockTime stop = toMs ? static_cast<GstClockTime>(*toMs) * GST_MSECOND : GST_CLOCK_TIME_NONE;
@@ -91,9 +103,13 @@ bool MediaPipeline::Play(int fromMs, std::optional<int> toMs) {
     return true;
 }
 
-void MediaPipeline::Pause() { gst_element_set_state(playbin.get(), GST_STATE_PAUSED); }
+void MediaPipeline::Pause() {
+    if (!resting) gst_element_set_state(playbin.get(), GST_STATE_PAUSED);
+}
 
-void MediaPipeline::Resume() { gst_element_set_state(playbin.get(), GST_STATE_PLAYING); }
+void MediaPipeline::Resume() {
+    if (!resting) gst_element_set_state(playbin.get(), GST_STATE_PLAYING);
+}
 
 void MediaPipeline::SetVolume(double gain) { g_object_set(playbin.get(), "volume", gain, nullptr); }
 
