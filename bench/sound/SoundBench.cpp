@@ -1,7 +1,8 @@
 // Effects and Audio on a real sound server: a PulseAudio server with a null sink, started here, whose
 // monitor is recorded from well before the first play. Latency is from just before the Play call to the
 // arrival of the first non-silent recorded sample; it includes the recording path's own delay, so it is
-// an upper bound. Prints medians and maxima; exits 1 when the server cannot start.
+// an upper bound. Prints medians and maxima; exits 1 when the server cannot start. An argument runs one
+// part: "effects", "audio" or "cpu" (the CPU cost of effects, measured without the recorder).
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -253,15 +254,20 @@ int main(int argc, char** argv) {
     const std::filesystem::path folder = testing_support::MakeTestFolder("sound-bench");
     WriteClick(folder / "click.wav", RATE / 50);
     WriteClick(folder / "note.wav", RATE / 5);
+    if (only == "cpu") {
+        // Without the recorder, whose own cost would hide the effects'.
+        EffectCpu(server.Id(), folder);
+        return 0;
+    }
     SinkRecorder recorder;
     if (!recorder.WaitUntilRecording(10s)) return 1;
     recorder.WaitForFrames(RATE / 2, 10s);
     if (only.empty() || only == "effects") {
         EffectLatency(recorder, folder);
         EffectBurst(recorder, folder);
-        EffectCpu(server.Id(), folder);
     }
     if (only.empty() || only == "audio") AudioLatency(recorder, folder);
+
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
     return 0;

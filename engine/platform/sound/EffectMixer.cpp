@@ -79,10 +79,11 @@ void EffectMixer::StopAll() {
 }
 
 void EffectMixer::StopOwner(const void* owner) {
-    const std::lock_guard lock(mutex);
+    std::unique_lock lock(mutex);
     for (Voice& voice : voices) {
         if (voice.id != 0 && voice.owner == owner) voice = Voice{};
     }
+    mixDone.wait(lock, [&] { return !mixing; });
 }
 
 void EffectMixer::SetMasterVolume(double volume) {
@@ -96,10 +97,33 @@ int EffectMixer::CountPlaying() {
     return static_cast<int>(std::count_if(voices.begin(), voices.end(), [](const Voice& v) { return v.id != 0; }));
 }
 
+// The voices are mixed from a copy, outside the lock, so that a Play never waits for a mix; only
+// StopOwner waits, for the mix that may still read the owner's samples.
 void EffectMixer::Render(float* out, std::size_t frames) {
     std::fill(out, out + frames * SoundDecoder::CHANNELS, 0.0F);
+    std::array<Voice, VOICES> mixed;
+    {
+        const std::lock_guard lock(mutex);
+        mixed = voices;
+        for (Voice& voice : mixed) {
+            voice.volume *= master;
+        }
+        mixing = true;
+    }
+    for (Voice& voice : mixed) {
+        if (voice.id != 0) MixVoice(voice, out, frames);
+    }
     const std::lock_guard lock(mutex);
-    MixInto(out, frames);
+    for (const Voice& after : mixed) {
+        if (after.id == 0) continue;
+        Voice* voice = Find(after.id);
+        if (!voice) continue; // stopped or taken meanwhile
+        voice->position = after.position;
+        if (voice->position >= static_cast<double>(voice->frames)) *voice = Voice{};
+    }
+    mixing = false;
+    mixed.fill(Voice{});
+    mixDone.notify_all();
 }
 
 void EffectMixer::SetOutput(Output next) {
@@ -165,24 +189,20 @@ void EffectMixer::Advance(std::size_t frames) {
 }
 
 // Linear interpolation between neighbouring frames; at pitch 1 the samples are copied exactly.
-void EffectMixer::MixInto(float* out, std::size_t frames) {
-    for (Voice& voice : voices) {
-        if (voice.id == 0) continue;
-        const float left = voice.volume * master * voice.left;
-        const float right = voice.volume * master * voice.right;
-        const float* data = voice.samples;
-        for (std::size_t i = 0; i < frames; ++i) {
-            const auto index = static_cast<std::size_t>(voice.position);
-            if (index >= voice.frames) break;
-            const auto fraction = static_cast<float>(voice.position - static_cast<double>(index));
-            const std::size_t next = index + 1 < voice.frames ? index + 1 : index;
-            const float l = data[2 * index] + (data[2 * next] - data[2 * index]) * fraction;
-            const float r = data[2 * index + 1] + (data[2 * next + 1] - data[2 * index + 1]) * fraction;
-            out[2 * i] += l * left;
-            out[2 * i + 1] += r * right;
-            voice.position += voice.step;
-        }
-        if (voice.position >= static_cast<double>(voice.frames)) voice = Voice{};
+void EffectMixer::MixVoice(Voice& voice, float* out, std::size_t frames) {
+    const float left = voice.volume * voice.left;
+    const float right = voice.volume * voice.right;
+    const float* data = voice.samples;
+    for (std::size_t i = 0; i < frames; ++i) {
+        const auto index = static_cast<std::size_t>(voice.position);
+        if (index >= voice.frames) break;
+        const auto fraction = static_cast<float>(voice.position - static_cast<double>(index));
+        const std::size_t next = index + 1 < voice.frames ? index + 1 : index;
+        const float l = data[2 * index] + (data[2 * next] - data[2 * index]) * fraction;
+        const float r = data[2 * index + 1] + (data[2 * next + 1] - data[2 * index + 1]) * fraction;
+        out[2 * i] += l * left;
+        out[2 * i + 1] += r * right;
+        voice.position += voice.step;
     }
 }
 

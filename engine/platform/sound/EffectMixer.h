@@ -5,6 +5,7 @@
 
 #include <array>
 #include <chrono>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -44,14 +45,15 @@ public:
     /// returns its id (positive, never reused), or -1 when `frames` is 0. `owner` names the sound for
     /// StopOwner. `volume` 0..1, `pan` -1 (left) .. 1 (right), `pitch` > 0 (2: an octave up, half as
     /// long). The samples must stay valid until the voice ends or StopOwner returns. Any thread; never
-    /// waits for the device longer than one mix of its small buffer.
+    /// waits for a mix (the device's thread mixes from a copy of the voices).
     int Play(const float* samples, std::size_t frames, const void* owner, double volume, double pan, double pitch);
 
     void Stop(int id);
     void SetVolume(int id, double volume);
     bool IsPlaying(int id);
     void StopAll();
-    /// Stops every voice of `owner`; when it returns no voice reads its samples any more.
+    /// Stops every voice of `owner`; when it returns no voice reads its samples any more (it waits for a
+    /// mix under way).
     void StopOwner(const void* owner);
     /// The gain over all effects, 0..1.
     void SetMasterVolume(double volume);
@@ -86,10 +88,12 @@ private:
     void CatchUp();
     void OpenDevice();
     void Advance(std::size_t frames);
-    void MixInto(float* out, std::size_t frames);
+    static void MixVoice(Voice& voice, float* out, std::size_t frames);
     std::int64_t ClockNanoseconds() const;
 
     std::mutex mutex;
+    std::condition_variable mixDone;
+    bool mixing = false;
     std::array<Voice, VOICES> voices{};
     int nextId = 1;
     float master = 1.0F;
