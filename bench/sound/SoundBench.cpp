@@ -158,6 +158,8 @@ void EffectLatency(SinkRecorder& recorder, const std::filesystem::path& folder) 
     }
     GameEngine::Instance()->StopAllVoices();
     Report("effect: Play call, 10000 calls", many, "us");
+    std::sort(many.begin(), many.end());
+    std::printf("%-58s %.3f us\n", "effect: Play call, 10000 calls, 99.9th percentile", many[many.size() * 999 / 1000]);
 }
 
 void EffectBurst(SinkRecorder& recorder, const std::filesystem::path& folder) {
@@ -187,23 +189,29 @@ void EffectBurst(SinkRecorder& recorder, const std::filesystem::path& folder) {
                 spread - 3.0 + note->GetLength() * 1000.0);
 }
 
+// Silent and busy spans in turn, so that the machine's other load falls on both alike.
 void EffectCpu(pid_t server, const std::filesystem::path& folder) {
     const auto click = SoundEffect::Load(String((folder / "click.wav").wstring().c_str()));
     if (!click) return;
-    constexpr auto SPAN = 10s;
-    const double silentStart = CpuSeconds(server);
-    std::this_thread::sleep_for(SPAN);
-    const double silent = CpuSeconds(server) - silentStart;
-    const double busyStart = CpuSeconds(server);
-    const auto start = Clock::now();
-    for (int i = 0; Clock::now() - start < SPAN; ++i) {
-        click->Play();
-        std::this_thread::sleep_until(start + 50ms * (i + 1));
-    }
-    const double busy = CpuSeconds(server) - busyStart;
+    constexpr auto SPAN = 5s;
     const double seconds = std::chrono::duration<double>(SPAN).count();
-    std::printf("effects every 50 ms: %.4f CPU-s/s (program and server), silent %.4f: %.4f above silent\n",
-                busy / seconds, silent / seconds, (busy - silent) / seconds);
+    std::vector<double> silent, busy, above;
+    for (int round = 0; round < 4; ++round) {
+        const double silentStart = CpuSeconds(server);
+        std::this_thread::sleep_for(SPAN);
+        silent.push_back((CpuSeconds(server) - silentStart) / seconds);
+        const double busyStart = CpuSeconds(server);
+        const auto start = Clock::now();
+        for (int i = 0; Clock::now() - start < SPAN; ++i) {
+            click->Play();
+            std::this_thread::sleep_until(start + 50ms * (i + 1));
+        }
+        busy.push_back((CpuSeconds(server) - busyStart) / seconds);
+        above.push_back(busy.back() - silent.back());
+    }
+    Report("CPU-s/s, program and server, device open, silent", silent, "");
+    Report("CPU-s/s, one effect every 50 ms", busy, "");
+    Report("CPU-s/s above silent", above, "");
 }
 
 class EndListener : public Callable {

@@ -18,11 +18,12 @@ namespace {
 constexpr auto SERVER_START_LIMIT = std::chrono::seconds(20);
 }
 
+// The server ends by itself 10 s after its last client left, should this process die without ending it.
 TestSoundServer::TestSoundServer() : folder(MakeTestFolder("sound-server")) {
     const std::string socket = (folder / "native").string();
     std::filesystem::remove(socket);
     server = e2e::Process::Start(
-        {"pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no", "--log-level=error",
+        {"pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=10", "--use-pid-file=no", "--log-level=error",
          "--disallow-exit", "-L", "module-null-sink sink_name=zumvo rate=48000 channels=2 format=s16le", "-L",
          "module-native-protocol-unix auth-anonymous=1 socket=" + socket},
         {{"HOME", folder.string()}, {"XDG_RUNTIME_DIR", folder.string()}, {"PULSE_SERVER", std::nullopt}});
