@@ -109,11 +109,16 @@ std::optional<Heard> FirstHeard(SinkRecorder& recorder, std::size_t from, Clock:
     return std::nullopt;
 }
 
-double CpuSeconds(pid_t server) {
+double ProgramCpuSeconds() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    double seconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                     static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// This program's CPU time and the server's.
+double CpuSeconds(pid_t server) {
+    double seconds = ProgramCpuSeconds();
     std::ifstream stat("/proc/" + std::to_string(server) + "/stat");
     std::string field;
     for (int i = 1; i <= 15 && stat >> field; ++i) {
@@ -195,23 +200,28 @@ void EffectCpu(pid_t server, const std::filesystem::path& folder) {
     if (!click) return;
     constexpr auto SPAN = 5s;
     const double seconds = std::chrono::duration<double>(SPAN).count();
-    std::vector<double> silent, busy, above;
+    std::vector<double> silent, busy, above, programAbove;
     for (int round = 0; round < 4; ++round) {
         const double silentStart = CpuSeconds(server);
+        const double silentProgram = ProgramCpuSeconds();
         std::this_thread::sleep_for(SPAN);
         silent.push_back((CpuSeconds(server) - silentStart) / seconds);
+        const double silentProgramRate = (ProgramCpuSeconds() - silentProgram) / seconds;
         const double busyStart = CpuSeconds(server);
+        const double busyProgram = ProgramCpuSeconds();
         const auto start = Clock::now();
         for (int i = 0; Clock::now() - start < SPAN; ++i) {
             click->Play();
             std::this_thread::sleep_until(start + 50ms * (i + 1));
         }
         busy.push_back((CpuSeconds(server) - busyStart) / seconds);
+        programAbove.push_back((ProgramCpuSeconds() - busyProgram) / seconds - silentProgramRate);
         above.push_back(busy.back() - silent.back());
     }
     Report("CPU-s/s, program and server, device open, silent", silent, "");
     Report("CPU-s/s, one effect every 50 ms", busy, "");
     Report("CPU-s/s above silent", above, "");
+    Report("CPU-s/s above silent, the program alone", programAbove, "");
 }
 
 class EndListener : public Callable {
