@@ -2,7 +2,8 @@
 // monitor is recorded from well before the first play. Latency is from just before the Play call to the
 // arrival of the first non-silent recorded sample; it includes the recording path's own delay, so it is
 // an upper bound. Prints medians and maxima; exits 1 when the server cannot start. An argument runs one
-// part: "effects", "audio" or "cpu" (the CPU cost of effects, measured without the recorder).
+// part: "effects", "audio", "stuck" (Audio's plays whose end never comes) or "cpu" (the CPU cost of
+// effects, measured without the recorder).
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -260,6 +261,38 @@ void AudioLatency(SinkRecorder& recorder, const std::filesystem::path& folder) {
     Report("Audio: frames lost at the start", lost, "frames");
 }
 
+// Ten runs of 60 plays at 200 ms intervals, as a game's trigger would: a play while the last still
+// sounds is ignored. A run is stuck when its Audio stays playing for 2 s.
+void AudioStuck(const std::filesystem::path& folder) {
+    testing_support::PostedMessagePump pump;
+    int stuck = 0;
+    int plays = 0;
+    for (int run = 0; run < 10; ++run) {
+        Audio audio(String((folder / "note.wav").wstring().c_str()));
+        EndListener listener;
+        audio.AddListener(&listener);
+        const auto start = Clock::now();
+        auto lastStart = start;
+        bool runStuck = false;
+        for (int trigger = 0; trigger < 60 && !runStuck; ++trigger) {
+            if (!audio.IsPlaying()) {
+                audio.Play();
+                lastStart = Clock::now();
+                ++plays;
+            }
+            pump.Until(
+                [&] {
+                    audio.SendNextCommand();
+                    return false;
+                },
+                std::chrono::duration_cast<std::chrono::milliseconds>(start + 200ms * (trigger + 1) - Clock::now()));
+            runStuck = audio.IsPlaying() && Clock::now() - lastStart > 2s;
+        }
+        if (runStuck) ++stuck;
+    }
+    std::printf("Audio: %d of 10 runs of 60 triggers at 200 ms stuck playing (%d plays)\n", stuck, plays);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -272,6 +305,10 @@ int main(int argc, char** argv) {
     const std::filesystem::path folder = testing_support::MakeTestFolder("sound-bench");
     WriteClick(folder / "click.wav", RATE / 50);
     WriteClick(folder / "note.wav", RATE / 5);
+    if (only == "stuck") {
+        AudioStuck(folder);
+        return 0;
+    }
     if (only == "cpu") {
         // Without the recorder, whose own cost would hide the effects'.
         EffectCpu(server.Id(), folder);
@@ -284,7 +321,10 @@ int main(int argc, char** argv) {
         EffectLatency(recorder, folder);
         EffectBurst(recorder, folder);
     }
-    if (only.empty() || only == "audio") AudioLatency(recorder, folder);
+    if (only.empty() || only == "audio") {
+        AudioLatency(recorder, folder);
+        AudioStuck(folder);
+    }
 
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);

@@ -149,6 +149,32 @@ TEST_F(AudioPromptnessTest, SixHundredPlaysInARowEachEndWithTheirNotice) {
     EXPECT_EQ(listener.ends, 600);
 }
 
+// Open fault: on PulseAudio, plays of a 200 ms sound triggered every 200 ms (a play while one sounds is
+// ignored) leave the Audio playing for good within 60 triggers in most runs: the sink receives the end
+// of the stream, but the pipeline never reports it (with the silent sink, never). Run it with
+// --gtest_also_run_disabled_tests to see it.
+TEST_F(AudioPromptnessTest, DISABLED_TriggersEvery200MsNeverLeaveItPlaying) {
+    ASSERT_TRUE(testing_support::MakeTestSound(testing_support::SoundKind::Wav, 200, folder / "note.wav"));
+    for (int run = 0; run < 3; ++run) {
+        Audio audio(Name("note.wav"));
+        const auto start = Clock::now();
+        auto started = start;
+        for (int trigger = 0; trigger < 60; ++trigger) {
+            if (!audio.IsPlaying()) {
+                audio.Play();
+                started = Clock::now();
+            }
+            pump.Until(
+                [&] {
+                    audio.SendNextCommand();
+                    return Clock::now() >= start + 200ms * (trigger + 1);
+                },
+                1s);
+            ASSERT_FALSE(audio.IsPlaying() && Clock::now() - started > 2s) << "run " << run << " trigger " << trigger;
+        }
+    }
+}
+
 // Open fault: on PulseAudio a play still loses up to its first 2 ms (a median of 28 frames at 48 kHz),
 // whatever the sink's clock slaving, buffer sizes or the pipeline's delay. Run it with
 // --gtest_also_run_disabled_tests to see it.
