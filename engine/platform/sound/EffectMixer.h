@@ -62,7 +62,7 @@ public:
     int CountPlaying();
 
     /// Mixes the next `frames` frames into `out` (2 floats a frame) and advances the voices. The
-    /// device's thread calls it; tests call it in Capture. Any thread.
+    /// device's thread calls it; tests call it in Capture. Any thread, one at a time.
     void Render(float* out, std::size_t frames);
 
     /// Chooses how the mix is consumed from now on (see Output); closes the device unless Device.
