@@ -22,6 +22,7 @@
 #include "engine/geometry/SimplifiedGeometrySink.h"
 #include "engine/media/Audio.h"
 #include "engine/media/Bitmap.h"
+#include "engine/media/SoundEffect.h"
 #include "engine/platform/GamepadCodes.h"
 #include "engine/platform/ProgramInstance.h"
 #include "engine/platform/WinTypes.h"

@@ -12,7 +12,8 @@
 //   Full screen ............ EnterFullScreen, LeaveFullScreen, the window's position
 //   Everyday features ...... MeasureString, font files, gamepads, SaveScreenshot
 //   Troubleshooting ........ ShowMessage, DebugOutput
-// Sound (Audio) and timers (Timer, StopWatch) are classes of their own. The private part holds the
+//   Sound effects .......... StopVoice, SetVoiceVolume, IsVoicePlaying, StopAllVoices, SetEffectsVolume
+// Sound (Audio, SoundEffect) and timers (Timer, StopWatch) are classes of their own. The private part holds the
 // helpers first, then the fields, in the order they are made and (reversed) destroyed.
 
 #include <atomic>
@@ -384,6 +385,20 @@ public:
     /// GamePaint (the picture is half redrawn there), from another thread, or when the file cannot be
     /// written.
     bool SaveScreenshot(String fileName) const;
+
+    // Sound effects: the voices that SoundEffect::Play starts. Any thread.
+    /// Voices that play at once; a play when all are busy takes the one that started first.
+    static constexpr int VOICES = 32;
+    /// Stops the voice; an id that has ended (or -1) is ignored.
+    void StopVoice(int id);
+    /// The voice's volume, 0 to 1; an id that has ended is ignored.
+    void SetVoiceVolume(int id, double volume);
+    /// Whether the voice is still sounding (false once it has ended, been stopped or been taken).
+    bool IsVoicePlaying(int id) const;
+    /// Stops every voice.
+    void StopAllVoices();
+    /// The volume of all effects together, 0 to 1 (1 at start); Audio is not affected.
+    void SetEffectsVolume(double volume);
 
     // Troubleshooting: messages and diagnostics.
     /// A warning box captioned with the title ("No Title", kept from then on, while it is empty). The
