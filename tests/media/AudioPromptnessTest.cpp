@@ -102,7 +102,8 @@ protected:
 // When the first sample of a play started now arrives in the recording (up to 10 s).
 std::optional<Clock::duration> TimeToFirstSample(testing_support::SinkRecorder& recorder, Clock::time_point played,
                                                  std::size_t from) {
-    for (std::size_t scanned = from; recorder.WaitForFrames(scanned + 1, 10s);) {
+    const auto deadline = Clock::now() + 10s;
+    for (std::size_t scanned = from; Clock::now() < deadline && recorder.WaitForFrames(scanned + 1, 10s);) {
         const std::vector<std::int16_t> samples = recorder.Samples();
         for (; scanned < samples.size() / 2; ++scanned) {
             if (samples[2 * scanned] != 0) return *recorder.ArrivalOf(scanned) - played;
@@ -149,11 +150,13 @@ TEST_F(AudioPromptnessTest, SixHundredPlaysInARowEachEndWithTheirNotice) {
     EXPECT_EQ(listener.ends, 600);
 }
 
-// Open fault: on PulseAudio, plays of a 200 ms sound triggered every 200 ms (a play while one sounds is
-// ignored) leave the Audio playing for good within 60 triggers in most runs: the sink receives the end
-// of the stream, but the pipeline never reports it (with the silent sink, never). Run it with
-// --gtest_also_run_disabled_tests to see it.
-TEST_F(AudioPromptnessTest, DISABLED_TriggersEvery200MsNeverLeaveItPlaying) {
+// Plays of a 200 ms sound triggered every 200 ms (a play while one sounds is ignored): with a server
+// stream per object, its sink received the end of the stream but the pipeline never reported it, and
+// the Audio stayed playing for good within 60 triggers in most runs.
+TEST_F(AudioPromptnessTest, TriggersEvery200MsNeverLeaveItPlaying) {
+    // A null sink that nobody reads may stop pulling its streams; recorded, it keeps a device's pace.
+    testing_support::SinkRecorder recorder;
+    ASSERT_TRUE(recorder.WaitUntilRecording(10s));
     ASSERT_TRUE(testing_support::MakeTestSound(testing_support::SoundKind::Wav, 200, folder / "note.wav"));
     for (int run = 0; run < 3; ++run) {
         Audio audio(Name("note.wav"));
@@ -175,10 +178,9 @@ TEST_F(AudioPromptnessTest, DISABLED_TriggersEvery200MsNeverLeaveItPlaying) {
     }
 }
 
-// Open fault: on PulseAudio a play still loses up to its first 2 ms (a median of 28 frames at 48 kHz),
-// whatever the sink's clock slaving, buffer sizes or the pipeline's delay. Run it with
-// --gtest_also_run_disabled_tests to see it.
-TEST_F(AudioPromptnessTest, DISABLED_EveryPlayIsHeardFromItsFirstSample) {
+// With a server stream per object, a play lost up to its first few ms (a median of 28 frames at 48 kHz)
+// as the stream started; mixed by the engine, a play starts at its first frame.
+TEST_F(AudioPromptnessTest, EveryPlayIsHeardFromItsFirstSample) {
     testing_support::SinkRecorder recorder;
     ASSERT_TRUE(recorder.WaitUntilRecording(10s));
     Audio audio(Name("ramp.wav"));

@@ -33,11 +33,20 @@ TestSoundServer::TestSoundServer() : folder(MakeTestFolder("sound-server")) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     started = std::filesystem::exists(socket);
-    if (started) setenv("PULSE_SERVER", ("unix:" + socket).c_str(), 1);
+    if (!started) return;
+    setenv("PULSE_SERVER", ("unix:" + socket).c_str(), 1);
+    // The suites run with SDL's silent driver; the engine's mixer is to play on this server.
+    if (const char* driver = std::getenv("SDL_AUDIODRIVER")) previousDriver = driver;
+    setenv("SDL_AUDIODRIVER", "pulseaudio", 1);
 }
 
 TestSoundServer::~TestSoundServer() {
     unsetenv("PULSE_SERVER");
+    if (previousDriver) {
+        setenv("SDL_AUDIODRIVER", previousDriver->c_str(), 1);
+    } else if (started) {
+        unsetenv("SDL_AUDIODRIVER");
+    }
     if (server) {
         server->Signal(SIGTERM);
         server->Wait(std::chrono::seconds(5));
