@@ -14,6 +14,7 @@
 #include "engine/events/Callable.h"
 #include "engine/media/Audio.h"
 #include "engine/platform/media/MediaCommands.h"
+#include "engine/platform/sound/EffectMixer.h"
 #include "tests/media/TestSoundServer.h"
 #include "tests/support/PostedMessagePump.h"
 #include "tests/support/TestSounds.h"
@@ -206,6 +207,45 @@ TEST_F(AudioPromptnessTest, EveryPlayIsHeardFromItsFirstSample) {
         // The first sample is the first frame of the sound (one frame lost at most).
         EXPECT_LE(first, 2 * RAMP_STEP) << (first / RAMP_STEP - 1) << " frames lost at the start";
     }
+}
+
+} // namespace
+
+namespace {
+
+// The engine's mix captured instead of played: every play of an Audio arrives in it whole, from its first
+// frame to its last, and the end is reported only after the last frame was mixed.
+TEST_F(AudioPromptnessTest, EveryPlayArrivesWholeInTheCapturedMix) {
+    platform::EffectMixer& mixer = platform::EffectMixer::Instance();
+    mixer.SetOutput(platform::EffectMixer::Output::Capture);
+    {
+        Audio audio(Name("ramp.wav"));
+        ASSERT_TRUE(audio.IsOpen());
+        EndListener listener;
+        audio.AddListener(&listener);
+        for (int play = 0; play < 3; ++play) {
+            SCOPED_TRACE(play);
+            audio.Play();
+            audio.SendNextCommand();
+            std::vector<float> mixed;
+            std::vector<float> chunk(2 * 256);
+            ASSERT_TRUE(pump.Until(
+                [&] {
+                    mixer.Render(chunk.data(), 256);
+                    mixed.insert(mixed.end(), chunk.begin(), chunk.end());
+                    return listener.ends > play;
+                },
+                10s));
+            std::vector<float> heard;
+            for (std::size_t i = 0; i < mixed.size(); i += 2) {
+                if (mixed[i] != 0.0F) heard.push_back(mixed[i]);
+            }
+            ASSERT_EQ(heard.size(), static_cast<std::size_t>(2 * RAMP_FRAMES)) << "frames lost or added";
+            EXPECT_NEAR(heard.front() * 32768.0F, RAMP_STEP, 1.0F) << "the first frame was not heard first";
+            EXPECT_NEAR(heard.back() * 32768.0F, RAMP_FRAMES * RAMP_STEP, 1.0F);
+        }
+    }
+    mixer.SetOutput(platform::EffectMixer::Output::Device);
 }
 
 } // namespace
