@@ -27,5 +27,6 @@
 #include "engine/types/COLOR.h"
 #include "engine/types/DOUBLE2.h"
 #include "engine/types/MATRIX3X2.h"
+#include "engine/types/Overlap.h"
 #include "engine/types/RECT2.h"
 #include "engine/types/String.h"
