@@ -17,6 +17,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <initializer_list>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -43,6 +44,7 @@ class Canvas;
 class Console;
 class DrivenRun;
 class FrameRecorder;
+class KeyFrames;
 class EventPump;
 class ParallelReplay;
 class Gamepads;
@@ -95,6 +97,13 @@ public:
     void EnableFrameLoop(bool on);
     /// One character per watched key, as its virtual-key code; lower-case letters mean their key.
     void SetWatchedKeys(String keys);
+    /// The watched keys by virtual-key code, taken as they are: nothing is folded, so F1 (0x70), F1 to
+    /// F11 and the keypad (VK_NUMPAD0 0x60 to VK_DIVIDE 0x6F), whose codes are lower-case letters in the
+    /// string form, can be watched. The list KeyStroke reports from, as SetWatchedKeys makes it; codes
+    /// outside 1 to 255 are left out (no key has them), and only the first 32 are polled.
+    void SetWatchedKeyCodes(std::initializer_list<int> codes);
+    /// As the initializer_list form.
+    void SetWatchedKeyCodes(const std::vector<int>& codes);
     /// On (the default): frames are paced by the display.
     void EnableVerticalSync(bool on);
     /// Stores the program's instance handle (Run does it).
@@ -122,6 +131,18 @@ public:
     // The game loop and threads. Keyboard and mouse:
     /// Whether the key is down at this moment. Any thread.
     bool IsKeyHeld(int virtualKey) const;
+    /// Whether the key is held as the main thread last saw it: the key messages handled so far, the
+    /// ones KeyDownEvent and KeyUpEvent report. Any virtual-key code, F1 to F24 and the keypad included
+    /// (Shift, Ctrl and Alt as VK_SHIFT, VK_CONTROL and VK_MENU); false outside 0 to 255. Keys go up
+    /// when the window loses the focus. Main thread.
+    bool IsKeyDown(int virtualKey) const;
+    /// Whether the key went down between the previous frame of the frame loop and this one: true in
+    /// exactly one frame per press (auto-repeat does not count), also in a driven run, from the frame's
+    /// PollKeyboard and GameUpdate to its GamePaint. Main thread.
+    bool IsKeyPressed(int virtualKey) const;
+    /// Whether the key went up between the previous frame and this one, as IsKeyPressed. A press and
+    /// release between two frames give both in the same frame. Main thread.
+    bool IsKeyReleased(int virtualKey) const;
     /// The last mouse x in client pixels. Main thread.
     int GetMouseX() const { return mouseX; }
     /// The last mouse y in client pixels. Main thread.
@@ -399,6 +420,8 @@ private:
     static DWORD KeyboardThreadEntry(GameEngine* engine);
     /// Wakes the keyboard thread from its sleep. Any thread.
     void NudgeKeyboard();
+    /// Installs a new watched-key list (0-terminated) for the keyboard thread.
+    void ReplaceWatchedKeys(std::unique_ptr<WORD[]> list);
     /// Polls every watched key once; returns the keys released since the last poll, in list order.
     int PollWatchedKeys(wchar_t (&released)[kPolledKeyLimit]);
     /// Holds the game still: the keyboard thread takes it around KeyStroke, the main thread around
@@ -412,6 +435,10 @@ private:
     void DispatchMouse(UINT message, WPARAM wParam, LPARAM lParam);
     void DispatchWheel(WPARAM wParam, LPARAM lParam);
     void DispatchGamepadButton(WPARAM wParam, LPARAM lParam);
+    /// A key or character message for the main-thread key state and the game's key callbacks.
+    void DispatchKey(UINT message, WPARAM wParam);
+    /// The window lost the focus: every key the main thread holds goes up.
+    void ReleaseFrameKeys();
 
     // Drawing services and device resources (GameEngineDrawing.cpp).
     void ReleaseFactories();
@@ -446,6 +473,7 @@ private:
     bool fullScreen = false;
     int mouseX = 0;
     int mouseY = 0;
+    std::unique_ptr<platform::KeyFrames> keyFrames; // the keys as the main thread's messages say
     bool painting = false;
     bool verticalSync = true;
     int windowedLeft = 0;

@@ -8,6 +8,7 @@
 #include "engine/core/GameEngine.h"
 #include "engine/events/StopWatch.h"
 #include "engine/platform/FrameClock.h"
+#include "engine/platform/KeyFrames.h"
 #include "engine/platform/MessageBox.h"
 #include "engine/platform/MessageQueue.h"
 #include "engine/platform/canvas/Canvas.h"
@@ -152,6 +153,7 @@ void GameEngine::RunDrivenFrame() {
             frameWatch->Reset();
             if (elapsed > kLongestFrame) elapsed = kLongestFrame;
         }
+        keyFrames->NextFrame();
         {
             auto lock = LockGame();
             if (game) game->PollKeyboard();
