@@ -6,6 +6,7 @@
 #include "engine/core/AbstractGame.h"
 #include "engine/core/GameEngine.h"
 #include "engine/drawing/Font.h"
+#include "engine/drawing/SpriteDraw.h"
 #include "engine/events/Button.h"
 #include "engine/events/Callable.h"
 #include "engine/events/Caller.h"

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "engine/core/AbstractGame.h"
+#include "engine/drawing/SpriteDraw.h"
 #include "engine/platform/DrawingModes.h"
 #include "engine/platform/GamepadCodes.h"
 #include "engine/platform/WinTypes.h"
@@ -305,6 +306,13 @@ public:
     bool DrawBitmap(const Bitmap* bitmap, DOUBLE2 position);
     /// The `source` part of the bitmap at `position`.
     bool DrawBitmap(const Bitmap* bitmap, DOUBLE2 position, RECT2 source);
+    /// A sprite in one call: the part `how.source` of the bitmap (all of it when empty) with its point
+    /// `how.origin` at `position`, scaled by `how.scale` (negative flips) and turned by `how.angle`
+    /// (radians, clockwise) about that point, every channel multiplied by `how.tint`, with the bitmap's
+    /// opacity and the interpolation mode, under the world matrix (which is in force again afterwards).
+    /// With the defaults it draws as DrawBitmap(bitmap, position); unturned, unscaled and untinted at a
+    /// whole pixel it takes the same fast copy. False, drawing nothing, for a bitmap that is not loaded.
+    bool DrawSprite(const Bitmap* bitmap, DOUBLE2 position, const SpriteDraw& how);
 
     // Regions, where their own transform puts them, under the current transform; afterwards the stored
     // world matrix is in force. A region that was never created draws nothing: false.

@@ -475,6 +475,41 @@ bool GameEngine::DrawBitmap(const Bitmap* bitmap, DOUBLE2 position, RECT2 source
     return true;
 }
 
+namespace {
+bool IsWhite(COLOR color) { return color.red == 255 && color.green == 255 && color.blue == 255 && color.alpha == 255; }
+} // namespace
+
+bool GameEngine::DrawSprite(const Bitmap* bitmap, DOUBLE2 position, const SpriteDraw& how) {
+    if (!ReadyToDraw()) return false;
+    const platform::ImagePixels* pixels = bitmap ? bitmap->GetD2DBitmap() : nullptr;
+    if (pixels == nullptr) return false;
+    const RECT2& part = how.source;
+    const RECT2 source =
+        part.right > part.left && part.bottom > part.top ? part : RECT2(0, 0, bitmap->GetWidth(), bitmap->GetHeight());
+    const bool untinted = IsWhite(how.tint);
+    if (untinted && how.angle == 0 && how.scale.x == 1 && how.scale.y == 1) {
+        return DrawBitmap(bitmap, position - how.origin, source);
+    }
+    const MATRIX3X2 placement = MATRIX3X2::CreateTranslationMatrix(-how.origin) *
+                                MATRIX3X2::CreateScalingMatrix(how.scale) * MATRIX3X2::CreateRotationMatrix(how.angle) *
+                                MATRIX3X2::CreateTranslationMatrix(position) * worldMatrix;
+    platform::PaintRecord& record = frames->Record();
+    record.SetTransform(placement.ToMatrix3x2F());
+    const float partWidth = ToFloat(source.right - source.left);
+    const float partHeight = ToFloat(source.bottom - source.top);
+    const float opacity = ToFloat(bitmap->GetOpacity());
+    if (untinted) {
+        record.DrawImage(*pixels, 0, 0, partWidth, partHeight, opacity, bitmapInterpolationMode, ToFloat(source.left),
+                         ToFloat(source.top), ToFloat(source.right), ToFloat(source.bottom));
+    } else {
+        record.DrawTintedImage(*pixels, 0, 0, partWidth, partHeight, opacity, bitmapInterpolationMode,
+                               ToFloat(source.left), ToFloat(source.top), ToFloat(source.right), ToFloat(source.bottom),
+                               ToColorF(how.tint));
+    }
+    record.SetTransform(worldMatrix.ToMatrix3x2F());
+    return true;
+}
+
 // Regions.
 
 bool GameEngine::DrawHitRegion(const HitRegion* region) {

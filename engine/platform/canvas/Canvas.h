@@ -97,6 +97,11 @@ public:
     void DrawImage(const ImagePixels& image, float destLeft, float destTop, float destRight, float destBottom,
                    float opacity, InterpolationMode mode, float srcLeft, float srcTop, float srcRight,
                    float srcBottom) override;
+    /// The picture's source part, a pixel more on each side for the filter, is multiplied by the tint
+    /// into a scratch copy that is then drawn as DrawImage draws (whole-pixel blits included).
+    void DrawTintedImage(const ImagePixels& image, float destLeft, float destTop, float destRight, float destBottom,
+                         float opacity, InterpolationMode mode, float srcLeft, float srcTop, float srcRight,
+                         float srcBottom, ColorF tint) override;
 
     /// Draws with the renderer given to UseTextRenderer; nothing without one.
     void DrawText(std::wstring_view text, const TextFormat& format, float left, float top, float right, float bottom,
@@ -196,6 +201,7 @@ private:
     mutable bool clearPending = false;
     mutable ColorF pendingClear;
     std::unique_ptr<ImageSurfaceCache> imageSurfaces;
+    std::vector<std::uint32_t> tintedPixels; // the last tinted part, reused from draw to draw
     std::unique_ptr<ShapeSpanCache> shapeSpans;
     ShapeSpanCache::Path shapePath;
 };

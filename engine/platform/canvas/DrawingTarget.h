@@ -72,6 +72,11 @@ public:
     virtual void DrawImage(const ImagePixels& image, float destLeft, float destTop, float destRight, float destBottom,
                            float opacity, InterpolationMode mode, float srcLeft, float srcTop, float srcRight,
                            float srcBottom) = 0;
+    /// As DrawImage, with every channel of the picture, alpha included, multiplied by the tint's (a
+    /// white opaque tint draws as DrawImage does).
+    virtual void DrawTintedImage(const ImagePixels& image, float destLeft, float destTop, float destRight,
+                                 float destBottom, float opacity, InterpolationMode mode, float srcLeft, float srcTop,
+                                 float srcRight, float srcBottom, ColorF tint) = 0;
     /// Lays the text out in the box with the format (wrapped, aligned, clipped to the box) and draws it
     /// in the brush's colour. Nothing shows for an empty text or a box without area.
     virtual void DrawText(std::wstring_view text, const TextFormat& format, float left, float top, float right,

@@ -258,7 +258,21 @@ void PaintRecord::StrokePath(const CanvasPath& path, const SolidBrush& brush, fl
 void PaintRecord::DrawImage(const ImagePixels& image, float destLeft, float destTop, float destRight, float destBottom,
                             float opacity, InterpolationMode mode, float srcLeft, float srcTop, float srcRight,
                             float srcBottom) {
-    Entry& entry = Add(Op::Image, ColorF{});
+    AddImage(Op::Image, ColorF{}, image, destLeft, destTop, destRight, destBottom, opacity, mode, srcLeft, srcTop,
+             srcRight, srcBottom);
+}
+
+void PaintRecord::DrawTintedImage(const ImagePixels& image, float destLeft, float destTop, float destRight,
+                                  float destBottom, float opacity, InterpolationMode mode, float srcLeft, float srcTop,
+                                  float srcRight, float srcBottom, ColorF tint) {
+    AddImage(Op::TintedImage, tint, image, destLeft, destTop, destRight, destBottom, opacity, mode, srcLeft, srcTop,
+             srcRight, srcBottom);
+}
+
+void PaintRecord::AddImage(Op op, ColorF tint, const ImagePixels& image, float destLeft, float destTop, float destRight,
+                           float destBottom, float opacity, InterpolationMode mode, float srcLeft, float srcTop,
+                           float srcRight, float srcBottom) {
+    Entry& entry = Add(op, tint);
     entry.interpolation = mode;
     entry.width = opacity;
     const float values[] = {destLeft, destTop, destRight, destBottom, srcLeft, srcTop, srcRight, srcBottom};
@@ -322,6 +336,7 @@ bool PaintRecord::SameEntry(const Entry& a, const PaintRecord& other, const Entr
     case Op::StrokePath:
         return SamePath(paths[a.resource], other.paths[b.resource]);
     case Op::Image:
+    case Op::TintedImage:
         return SamePixels(images[a.resource], other.images[b.resource]);
     case Op::Text:
         return a.stamp.IsKnown() && a.stamp == b.stamp && texts[a.resource] == other.texts[b.resource];
@@ -406,6 +421,10 @@ void Replay(const PaintRecord& record, std::span<const PixelRect> areas, Drawing
         case Op::Image:
             target.DrawImage(record.images[e.resource], v[0], v[1], v[2], v[3], e.width, e.interpolation, v[4], v[5],
                              v[6], v[7]);
+            break;
+        case Op::TintedImage:
+            target.DrawTintedImage(record.images[e.resource], v[0], v[1], v[2], v[3], e.width, e.interpolation, v[4],
+                                   v[5], v[6], v[7], e.color);
             break;
         case Op::Text:
             target.DrawText(record.texts[e.resource], *e.format, v[0], v[1], v[2], v[3], brush);

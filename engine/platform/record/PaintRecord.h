@@ -63,6 +63,9 @@ public:
     void DrawImage(const ImagePixels& image, float destLeft, float destTop, float destRight, float destBottom,
                    float opacity, InterpolationMode mode, float srcLeft, float srcTop, float srcRight,
                    float srcBottom) override;
+    void DrawTintedImage(const ImagePixels& image, float destLeft, float destTop, float destRight, float destBottom,
+                         float opacity, InterpolationMode mode, float srcLeft, float srcTop, float srcRight,
+                         float srcBottom, ColorF tint) override;
     void DrawText(std::wstring_view text, const TextFormat& format, float left, float top, float right, float bottom,
                   const SolidBrush& brush) override;
     void DrawTextLine(std::uint64_t line, const LogicalFont& font, std::wstring_view text, float x, float y,
@@ -83,6 +86,7 @@ private:
         FillPath,
         StrokePath,
         Image,
+        TintedImage,
         Text,
         TextLine,
         PushClip,
@@ -115,6 +119,10 @@ private:
     };
 
     Entry& Add(Op op, ColorF color);
+    /// A picture's entry; the tint is its colour (unused for Op::Image).
+    void AddImage(Op op, ColorF tint, const ImagePixels& image, float destLeft, float destTop, float destRight,
+                  float destBottom, float opacity, InterpolationMode mode, float srcLeft, float srcTop, float srcRight,
+                  float srcBottom);
     /// The device pixels that the local box can reach under the current transform, grown by `margin`
     /// local units, inside the clip and the picture; all of them when the box is not finite.
     PixelRect BoundsOf(float left, float top, float right, float bottom, float margin) const;
