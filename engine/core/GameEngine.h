@@ -219,12 +219,17 @@ public:
     void UseNearestNeighborInterpolation();
 
     // Shapes in the current colour, through the current transform. Strokes are centred on the edges.
+    // Every shape has a form of doubles (DOUBLE2, RECT2 or double arguments) that keeps fractions of a
+    // pixel; the int forms convert to it. The double forms of the ellipses and rounded corners take
+    // DOUBLE2 and RECT2 arguments, so that a call with int literals keeps meaning the int form.
     /// Fills the whole target with the opaque colour, whatever the transform; the colour is unchanged.
     bool FillWindow(int red, int green, int blue);
     /// A 1-pixel line from x1, y1 to x2, y2.
     bool DrawLine(int x1, int y1, int x2, int y2);
     /// A line of `width` pixels from start to end.
     bool DrawLine(DOUBLE2 start, DOUBLE2 end, double width);
+    /// A 1-pixel line from start to end, at fractions of a pixel.
+    bool DrawLine(DOUBLE2 start, DOUBLE2 end);
     /// Separate lines from each point to the next, and from the first to the last when `close`;
     /// false for fewer than 2 points.
     bool DrawPolygon(const POINT* points, int count, bool close);
@@ -246,10 +251,15 @@ public:
     bool DrawRoundedRect(RECT2 rect, int radiusX, int radiusY, double width);
     /// The outline of a rounded `rect`, 1 pixel wide.
     bool DrawRoundedRect(RECT rect, int radiusX, int radiusY);
+    /// The outline of `rect` with corners of the radii radius.x, radius.y (fractions kept), `width`
+    /// pixels wide.
+    bool DrawRoundedRect(RECT2 rect, DOUBLE2 radius, double width = 1.0);
     /// The outline of an ellipse, 1 pixel wide.
     bool DrawEllipse(int centerX, int centerY, int radiusX, int radiusY);
     /// The outline of an ellipse, `width` pixels wide.
     bool DrawEllipse(double centerX, double centerY, int radiusX, int radiusY, double width);
+    /// The outline of an ellipse with radii of fractions of a pixel, `width` pixels wide.
+    bool DrawEllipse(DOUBLE2 center, double radiusX, double radiusY, double width = 1.0);
     /// Lines from the transform's origin along its x and y axes, 1.3 x size long.
     bool DrawAxes(double size);
     /// A filled rectangle.
@@ -268,10 +278,14 @@ public:
     bool FillRoundedRect(RECT2 rect, int radiusX, int radiusY);
     /// The filled, rounded `rect`.
     bool FillRoundedRect(RECT rect, int radiusX, int radiusY);
+    /// The filled `rect` with corners of the radii radius.x, radius.y (fractions kept).
+    bool FillRoundedRect(RECT2 rect, DOUBLE2 radius);
     /// A filled ellipse.
     bool FillEllipse(int centerX, int centerY, int radiusX, int radiusY);
     /// A filled ellipse.
     bool FillEllipse(double centerX, double centerY, int radiusX, int radiusY);
+    /// A filled ellipse with radii of fractions of a pixel.
+    bool FillEllipse(DOUBLE2 center, double radiusX, double radiusY);
     /// Even-odd fill of the closed polygon; false for fewer than 2 points.
     bool FillPolygon(const DOUBLE2* points, int count);
     /// As the DOUBLE2 form.
@@ -288,6 +302,8 @@ public:
     bool DrawString(String text, int left, int top, int right, int bottom);
     /// The text in the box from topLeft to right, bottom.
     bool DrawString(String text, DOUBLE2 topLeft, double right, double bottom);
+    /// The text in the box `box` (edges at fractions of a pixel; -1 right or bottom as above).
+    bool DrawString(String text, RECT2 box);
     /// As the String form.
     bool DrawString(std::wstring text, int left, int top, int right, int bottom);
     /// As the String form.

@@ -255,6 +255,8 @@ bool GameEngine::DrawLine(DOUBLE2 start, DOUBLE2 end, double strokeWidth) {
     return true;
 }
 
+bool GameEngine::DrawLine(DOUBLE2 start, DOUBLE2 end) { return DrawLine(start, end, 1.0); }
+
 bool GameEngine::DrawPolygon(const POINT* points, int count, bool close) {
     if (!ReadyToDraw()) return false;
     if (count < 2) return false;
@@ -298,10 +300,14 @@ bool GameEngine::DrawRoundedRect(double left, double top, double right, double b
 }
 
 bool GameEngine::DrawRoundedRect(RECT2 rect, int radiusX, int radiusY, double strokeWidth) {
+    return DrawRoundedRect(rect, DOUBLE2(radiusX, radiusY), strokeWidth);
+}
+
+bool GameEngine::DrawRoundedRect(RECT2 rect, DOUBLE2 radius, double strokeWidth) {
     if (!ReadyToDraw()) return false;
     frames->Record().DrawRoundedRectangle(ToFloat(rect.left), ToFloat(rect.top), ToFloat(rect.right),
-                                          ToFloat(rect.bottom), static_cast<float>(radiusX),
-                                          static_cast<float>(radiusY), *brush, ToFloat(strokeWidth));
+                                          ToFloat(rect.bottom), ToFloat(radius.x), ToFloat(radius.y), *brush,
+                                          ToFloat(strokeWidth));
     return true;
 }
 
@@ -314,9 +320,12 @@ bool GameEngine::DrawEllipse(int centerX, int centerY, int radiusX, int radiusY)
 }
 
 bool GameEngine::DrawEllipse(double centerX, double centerY, int radiusX, int radiusY, double strokeWidth) {
+    return DrawEllipse(DOUBLE2(centerX, centerY), radiusX, radiusY, strokeWidth);
+}
+
+bool GameEngine::DrawEllipse(DOUBLE2 center, double radiusX, double radiusY, double strokeWidth) {
     if (!ReadyToDraw()) return false;
-    frames->Record().DrawEllipse({ToFloat(centerX), ToFloat(centerY)}, static_cast<float>(radiusX),
-                                 static_cast<float>(radiusY), *brush, ToFloat(strokeWidth));
+    frames->Record().DrawEllipse(ToPoint(center), ToFloat(radiusX), ToFloat(radiusY), *brush, ToFloat(strokeWidth));
     return true;
 }
 
@@ -353,10 +362,13 @@ bool GameEngine::FillRoundedRect(double left, double top, double right, double b
 }
 
 bool GameEngine::FillRoundedRect(RECT2 rect, int radiusX, int radiusY) {
+    return FillRoundedRect(rect, DOUBLE2(radiusX, radiusY));
+}
+
+bool GameEngine::FillRoundedRect(RECT2 rect, DOUBLE2 radius) {
     if (!ReadyToDraw()) return false;
     frames->Record().FillRoundedRectangle(ToFloat(rect.left), ToFloat(rect.top), ToFloat(rect.right),
-                                          ToFloat(rect.bottom), static_cast<float>(radiusX),
-                                          static_cast<float>(radiusY), *brush);
+                                          ToFloat(rect.bottom), ToFloat(radius.x), ToFloat(radius.y), *brush);
     return true;
 }
 
@@ -369,9 +381,12 @@ bool GameEngine::FillEllipse(int centerX, int centerY, int radiusX, int radiusY)
 }
 
 bool GameEngine::FillEllipse(double centerX, double centerY, int radiusX, int radiusY) {
+    return FillEllipse(DOUBLE2(centerX, centerY), radiusX, radiusY);
+}
+
+bool GameEngine::FillEllipse(DOUBLE2 center, double radiusX, double radiusY) {
     if (!ReadyToDraw()) return false;
-    frames->Record().FillEllipse({ToFloat(centerX), ToFloat(centerY)}, static_cast<float>(radiusX),
-                                 static_cast<float>(radiusY), *brush);
+    frames->Record().FillEllipse(ToPoint(center), ToFloat(radiusX), ToFloat(radiusY), *brush);
     return true;
 }
 
@@ -423,6 +438,10 @@ bool GameEngine::DrawString(String text, int left, int top, int right, int botto
 bool GameEngine::DrawString(String text, DOUBLE2 topLeft, double right, double bottom) {
     return DrawTextCore(std::wstring_view(text.ToWideText(), static_cast<std::size_t>(text.GetLength())), topLeft,
                         right, bottom);
+}
+
+bool GameEngine::DrawString(String text, RECT2 box) {
+    return DrawString(text, DOUBLE2(box.left, box.top), box.right, box.bottom);
 }
 
 bool GameEngine::DrawString(std::wstring text, int left, int top, int right, int bottom) {
