@@ -8,6 +8,7 @@ bool KeyFrames::Press(int virtualKey) {
     if (held[key]) return true;
     held[key] = true;
     pressedSoFar[key] = true;
+    changedSoFar = true;
     return false;
 }
 
@@ -17,6 +18,7 @@ bool KeyFrames::Release(int virtualKey) {
     if (!held[key]) return false;
     held[key] = false;
     releasedSoFar[key] = true;
+    changedSoFar = true;
     return true;
 }
 
@@ -30,6 +32,10 @@ std::vector<int> KeyFrames::ReleaseAll() {
 }
 
 void KeyFrames::NextFrame() {
+    // Most frames see no key go down or up: then there is nothing to move.
+    if (!changedSoFar && !reporting) return;
+    reporting = changedSoFar;
+    changedSoFar = false;
     pressed = pressedSoFar;
     released = releasedSoFar;
     pressedSoFar.reset();

@@ -36,6 +36,8 @@ private:
     std::bitset<kKeyCount> releasedSoFar;
     std::bitset<kKeyCount> pressed; // what this frame reports
     std::bitset<kKeyCount> released;
+    bool changedSoFar = false; // a bit of pressedSoFar or releasedSoFar is set
+    bool reporting = false;    // a bit of pressed or released is set
 };
 
 } // namespace platform
