@@ -28,9 +28,9 @@ std::wstring FileFailureCause(const String& fileName) {
 }
 
 std::wstring ResourceFailureCause(int resourceId) {
-    if (!platform::FindResource(resourceId, L"IMAGE")) {
-        return L"the program has no IMAGE resource " + std::to_wstring(resourceId);
-    }
+    const auto bytes = platform::FindResource(resourceId, L"IMAGE");
+    if (!bytes) return L"the program has no IMAGE resource " + std::to_wstring(resourceId);
+    if (bytes->empty()) return L"the IMAGE resource " + std::to_wstring(resourceId) + L" is empty";
     return L"the resource is not an image that can be decoded";
 }
 } // namespace
@@ -57,16 +57,23 @@ Bitmap::Bitmap(int id, Quietly) : fileName(L""), resourceId(id) { LoadResource()
 std::unique_ptr<Bitmap> Bitmap::Load(String file) {
     std::unique_ptr<Bitmap> bitmap(new Bitmap(file, Quietly{}));
     if (bitmap->IsLoaded()) return bitmap;
-    std::fprintf(stderr, "Bitmap::Load: %s not loaded: %s\n", file.ToUtf8().c_str(),
-                 platform::ToUtf8(FileFailureCause(file)).c_str());
+    // The decoder names the file and the cause of every failure but a name that is no file's at all.
+    const std::wstring_view name = View(file);
+    if (name.empty() || name.find(L'\0') != std::wstring_view::npos) {
+        std::fprintf(stderr, "Bitmap::Load: \"%s\" is no file name\n", file.ToUtf8().c_str());
+    }
     return nullptr;
 }
 
 std::unique_ptr<Bitmap> Bitmap::Load(int id) {
     std::unique_ptr<Bitmap> bitmap(new Bitmap(id, Quietly{}));
     if (bitmap->IsLoaded()) return bitmap;
-    std::fprintf(stderr, "Bitmap::Load: resource %d not loaded: %s\n", id,
-                 platform::ToUtf8(ResourceFailureCause(id)).c_str());
+    // Data that does not decode has its line from the decoder; a missing or empty resource has none.
+    const auto bytes = platform::FindResource(id, L"IMAGE");
+    if (!bytes || bytes->empty()) {
+        std::fprintf(stderr, "Bitmap::Load: resource %d not loaded: %s\n", id,
+                     platform::ToUtf8(ResourceFailureCause(id)).c_str());
+    }
     return nullptr;
 }
 

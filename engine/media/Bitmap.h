@@ -25,12 +25,12 @@ public:
     /// missing, empty or undecodable, shows "RESOURCE IMAGE LOADING ERROR File. ID: " followed by the id
     /// in decimal; the Bitmap is then not loaded.
     explicit Bitmap(int resourceId);
-    /// Loads the image file as the constructor does, but a failure ends nothing: it returns null and
-    /// writes one line with the name and the cause to standard error (no message box), so the game can
-    /// fall back to something else.
+    /// Loads the image file as the constructor does, but a failure ends nothing: it returns null, and
+    /// one line on standard error (no message box) names the file and the cause, so the game can fall
+    /// back to something else.
     static std::unique_ptr<Bitmap> Load(String fileName);
-    /// Loads the "IMAGE" resource with this id; null and one line on standard error when there is none
-    /// or it does not decode.
+    /// Loads the "IMAGE" resource with this id; null and one line on standard error with the cause when
+    /// there is none, it is empty or it does not decode.
     static std::unique_ptr<Bitmap> Load(int resourceId);
     virtual ~Bitmap();
     Bitmap(const Bitmap&) = delete;

@@ -228,14 +228,15 @@ struct SoftCase {
 // Load tries a file and goes on: null, one line naming the file and the cause, no box, no exit.
 TEST_F(BitmapTest, LoadGivesNullAndOneLineForAMissingOrBrokenFile) {
     const SoftCase cases[] = {
-        {"missing", [](auto&) { return std::string("no such folder/ball.png"); }, "the file does not exist"},
+        {"missing", [](auto&) { return std::string("no such folder/ball.png"); }, "no such file"},
         {"broken",
          [](auto& images) {
              const std::filesystem::path path = images.Path() / "broken.png";
              std::ofstream(path) << "not a picture at all";
              return path.string();
          },
-         "the file is not an image that can be decoded"},
+         "not a picture"},
+        {"empty name", [](auto&) { return std::string(); }, "is no file name"},
     };
     for (const SoftCase& c : cases) {
         const std::string name = c.makeFile(folder);
@@ -246,7 +247,7 @@ TEST_F(BitmapTest, LoadGivesNullAndOneLineForAMissingOrBrokenFile) {
         EXPECT_EQ(bitmap, nullptr) << c.name;
         EXPECT_EQ(capture.Count(), 0u) << c.name;
         EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << c.name << ": " << errors;
-        EXPECT_NE(errors.find(name), std::string::npos) << c.name << ": " << errors;
+        EXPECT_NE(errors.find(name + (name.empty() ? "" : ":")), std::string::npos) << c.name << ": " << errors;
         EXPECT_NE(errors.find(c.cause), std::string::npos) << c.name << ": " << errors;
     }
     // A good file loads as the constructor loads it.
@@ -259,7 +260,11 @@ TEST_F(BitmapTest, LoadGivesNullAndOneLineForAMissingOrBrokenFile) {
 }
 
 TEST_F(BitmapTest, LoadOfAResourceGivesNullAndOneLineWhenItIsMissingOrNoImage) {
-    for (const int id : {77, kNotAnImageResource, kEmptyResource}) {
+    const std::pair<int, const char*> cases[] = {
+        {77, "resource 77 not loaded: the program has no IMAGE resource 77"},
+        {kEmptyResource, "resource 13 not loaded: the IMAGE resource 13 is empty"},
+        {kNotAnImageResource, "not a picture"}};
+    for (const auto& [id, cause] : cases) {
         testing_support::MessageCapture capture;
         testing::internal::CaptureStderr();
         const std::unique_ptr<Bitmap> bitmap = Bitmap::Load(id);
@@ -267,7 +272,7 @@ TEST_F(BitmapTest, LoadOfAResourceGivesNullAndOneLineWhenItIsMissingOrNoImage) {
         EXPECT_EQ(bitmap, nullptr) << id;
         EXPECT_EQ(capture.Count(), 0u) << id;
         EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << id << ": " << errors;
-        EXPECT_NE(errors.find("resource " + std::to_string(id)), std::string::npos) << errors;
+        EXPECT_NE(errors.find(cause), std::string::npos) << errors;
     }
     const std::unique_ptr<Bitmap> quad = Bitmap::Load(kQuadResource);
     ASSERT_NE(quad, nullptr);
