@@ -7,6 +7,7 @@
 #include "engine/platform/Utf8.h"
 #include "engine/platform/canvas/TextRenderer.h"
 #include "engine/platform/record/FrameRecorder.h"
+#include "engine/platform/record/ParallelReplay.h"
 #include "engine/platform/resources/Resources.h"
 #include "engine/platform/text/FontFiles.h"
 #include "engine/platform/text/TextFactory.h"
@@ -28,6 +29,10 @@ DOUBLE2 GameEngine::MeasureString(String text, double maxWidth) {
 }
 
 void GameEngine::FontsChanged() {
+    // Every font map that lays text out for the picture forgets what it resolved: the engine's and each
+    // band's.
+    if (dwriteFactory) dwriteFactory->RefreshFonts();
+    if (bandReplay) bandReplay->RefreshFonts();
     // A family may now name another face: text recorded with the same font and words can look
     // different, so the next frame is drawn whole.
     if (frames) frames->InvalidateAll();
@@ -39,7 +44,6 @@ bool GameEngine::AddFontFile(String fileName) {
         std::fprintf(stderr, "AddFontFile: \"%s\": %s\n", Narrow(fileName).c_str(), error.c_str());
         return false;
     }
-    if (dwriteFactory) dwriteFactory->RefreshFonts();
     FontsChanged();
     return true;
 }
@@ -48,7 +52,6 @@ bool GameEngine::AddFontResource(int id, String type) {
     const auto bytes = platform::FindResource(id, type.ToWideText());
     std::string error = "no such resource";
     if (bytes && platform::FontFiles::AddData(*bytes, error)) {
-        if (dwriteFactory) dwriteFactory->RefreshFonts();
         FontsChanged();
         return true;
     }

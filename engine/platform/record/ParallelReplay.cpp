@@ -44,6 +44,10 @@ ParallelReplay::ParallelReplay(int pictureWidth, int pictureHeight, int threads)
 
 ParallelReplay::~ParallelReplay() = default;
 
+void ParallelReplay::RefreshFonts() const {
+    for (const Band& band : bands) band.fonts->RefreshFonts();
+}
+
 bool ParallelReplay::IsHeavy(const PaintRecord& record) {
     return record.CallCount() - record.TextCallCount() > kHeavyCalls;
 }

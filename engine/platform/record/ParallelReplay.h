@@ -33,6 +33,8 @@ public:
     /// Draws every call of the record into the target (of the size given at creation), between its
     /// BeginDraw and EndDraw, band by band at once, with the target's shortcuts setting.
     void Replay(const PaintRecord& record, Canvas& target);
+    /// Makes every band's font map look its families up again, after fonts were added (FontFiles).
+    void RefreshFonts() const;
 
 private:
     struct Band {
