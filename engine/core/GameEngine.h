@@ -419,6 +419,8 @@ private:
     bool ReadyToDraw();
     /// Shows the finished picture in the window, when there is one; false when the device is lost.
     bool PresentFrame();
+    /// Shows the last finished picture again, whole, without drawing (an uncovered window).
+    void PresentKeptPicture();
     bool DrawTextCore(std::wstring_view text, DOUBLE2 topLeft, double right, double bottom);
     /// After new font files: the next frame is drawn whole (GameEngineText.cpp).
     void FontsChanged();

@@ -199,6 +199,11 @@ bool GameEngine::PresentFrame() {
     return window->PresentRects(renderTarget->GetPixels(), renderTarget->GetStride(), ToRects(damage));
 }
 
+void GameEngine::PresentKeptPicture() {
+    if (!window || !pictureShown || targetLost) return;
+    if (!window->Present(renderTarget->GetPixels(), renderTarget->GetStride())) pictureShown = false;
+}
+
 bool GameEngine::CanPaint() {
     if (painting) return true;
     ShowMessage("Painting from outside the GamePaint()...\n\nYOU SHALL NOT PASS!!!");

@@ -158,6 +158,9 @@ LRESULT GameEngine::HandleMessage(HWND target, UINT message, WPARAM wParam, LPAR
         if (frames) frames->InvalidateAll();
         if (!frameLoop && deviceReady) PaintFrame();
         return 0;
+    case WM_EXPOSED:
+        PresentKeptPicture();
+        return 0;
     case WM_MOUSEMOVE:
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP:
