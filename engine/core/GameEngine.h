@@ -170,8 +170,10 @@ public:
     bool EndFrame();
     /// True inside GamePaint; otherwise shows the refusal message and returns false.
     bool CanPaint();
-    /// The text service, or null before CreateFactories.
-    platform::TextFactory* GetDWriteFactory() const { return dwriteFactory.get(); }
+    /// The text service (the font map that text is laid out with), or null before CreateFactories.
+    platform::TextFactory* GetTextFactory() const { return textFactory.get(); }
+    /// The published name of GetTextFactory, kept for the code that calls it so.
+    platform::TextFactory* GetDWriteFactory() const { return GetTextFactory(); }
     /// The canvas, or null before CreateDeviceResources. It holds the whole picture of the last pass.
     platform::Canvas* GetRenderTarget() const { return renderTarget.get(); }
     /// The paint pass's record and the damage of its last frame (the rectangles drawn again and
@@ -455,7 +457,7 @@ private:
     bool deviceReady = false;
 
     // Drawing services, device resources and drawing state.
-    std::unique_ptr<platform::TextFactory> dwriteFactory;
+    std::unique_ptr<platform::TextFactory> textFactory;
     std::unique_ptr<platform::Canvas> renderTarget;
     std::unique_ptr<platform::TextRenderer> textRenderer; // lays text out for renderTarget
     // GamePaint and the controls draw into its record; EndFrame replays what changed into renderTarget.

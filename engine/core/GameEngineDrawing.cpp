@@ -81,20 +81,20 @@ std::vector<RECT> ToRects(const platform::DamageList& damage) {
 // Factories and device resources.
 
 void GameEngine::CreateFactories() {
-    if (dwriteFactory) return;
-    dwriteFactory = platform::TextFactory::Create();
-    if (!dwriteFactory) {
+    if (textFactory) return;
+    textFactory = platform::TextFactory::Create();
+    if (!textFactory) {
         ShowMessage("Create WRITE Factory Failed");
         std::exit(-1);
     }
 }
 
-void GameEngine::ReleaseFactories() { dwriteFactory.reset(); }
+void GameEngine::ReleaseFactories() { textFactory.reset(); }
 
 void GameEngine::CreateDeviceResources() {
     if (renderTarget) return;
     renderTarget = platform::Canvas::Create(width, height);
-    if (renderTarget && dwriteFactory) textRenderer = dwriteFactory->CreateRenderer();
+    if (renderTarget && textFactory) textRenderer = textFactory->CreateRenderer();
     if (!renderTarget || !textRenderer) {
         if (width <= 0 || height <= 0) {
             platform::ExplainNextMessage(L"the game's GameConfigure set no size: call "
@@ -468,7 +468,7 @@ bool GameEngine::DrawBitmap(const Bitmap* bitmap, DOUBLE2 position) {
 
 bool GameEngine::DrawBitmap(const Bitmap* bitmap, DOUBLE2 position, RECT2 source) {
     if (!ReadyToDraw()) return false;
-    const platform::ImagePixels* pixels = bitmap ? bitmap->GetD2DBitmap() : nullptr;
+    const platform::ImagePixels* pixels = bitmap ? bitmap->GetPixels() : nullptr;
     if (pixels == nullptr) return false;
     const float left = ToFloat(position.x);
     const float top = ToFloat(position.y);

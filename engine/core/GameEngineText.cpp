@@ -31,7 +31,7 @@ DOUBLE2 GameEngine::MeasureString(String text, double maxWidth) {
 void GameEngine::FontsChanged() {
     // Every font map that lays text out for the picture forgets what it resolved: the engine's and each
     // band's.
-    if (dwriteFactory) dwriteFactory->RefreshFonts();
+    if (textFactory) textFactory->RefreshFonts();
     if (bandReplay) bandReplay->RefreshFonts();
     // A family may now name another face: text recorded with the same font and words can look
     // different, so the next frame is drawn whole.
