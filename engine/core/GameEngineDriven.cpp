@@ -1,12 +1,12 @@
 // Runs that the engine drives frame by frame: headless, from an input script, on a fixed step, with
 // captured frames. Without a ZUMVO_* run setting none of this runs.
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
 #include "engine/core/GameEngine.h"
 #include "engine/events/StopWatch.h"
+#include "engine/platform/Diagnostics.h"
 #include "engine/platform/FrameClock.h"
 #include "engine/platform/MessageBox.h"
 #include "engine/platform/MessageQueue.h"
@@ -27,7 +27,7 @@ bool GameEngine::PrepareRun() {
     platform::RunSettings settings;
     std::string error;
     if (!platform::RunSettings::Read(settings, error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
+        platform::Diagnostics::Report(error);
         return false;
     }
     if (settings.seed) std::srand(*settings.seed);
@@ -84,7 +84,7 @@ int GameEngine::RunDrivenLoop() {
             break;
         }
     }
-    for (const std::string& line : drivenRun->Unreached(frame)) std::fprintf(stderr, "%s\n", line.c_str());
+    for (const std::string& line : drivenRun->Unreached(frame)) platform::Diagnostics::Report(line);
     return exitCode;
 }
 
@@ -173,7 +173,8 @@ void GameEngine::CaptureFrame(long long frame) {
     if (!folder.empty()) std::filesystem::create_directories(folder, ignored);
     if (!platform::WritePngFile(path, renderTarget->GetPixels(), renderTarget->GetWidth(), renderTarget->GetHeight(),
                                 renderTarget->GetStride())) {
-        std::fprintf(stderr, "ZUMVO_CAPTURE: frame %lld could not be written to %s\n", frame, path.c_str());
+        platform::Diagnostics::Report("ZUMVO_CAPTURE: frame " + std::to_string(frame) + " could not be written to " +
+                                      path);
     }
 }
 

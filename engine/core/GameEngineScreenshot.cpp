@@ -1,9 +1,9 @@
 // Screenshots of the game's own picture.
-#include <cstdio>
 #include <string>
 #include <thread>
 
 #include "engine/core/GameEngine.h"
+#include "engine/platform/Diagnostics.h"
 #include "engine/platform/Utf8.h"
 #include "engine/platform/canvas/Canvas.h"
 
@@ -20,6 +20,6 @@ bool GameEngine::SaveScreenshot(String fileName) const {
         refusal = "the file cannot be written";
     }
     if (refusal == nullptr) return true;
-    std::fprintf(stderr, "SaveScreenshot: \"%s\": %s\n", path.c_str(), refusal);
+    platform::Diagnostics::Report("SaveScreenshot: \"" + path + "\": " + refusal);
     return false;
 }

@@ -1,9 +1,9 @@
 // Measuring text with the current font, and fonts that a game brings in files or resources.
-#include <cstdio>
 #include <string>
 
 #include "engine/core/GameEngine.h"
 #include "engine/drawing/Font.h"
+#include "engine/platform/Diagnostics.h"
 #include "engine/platform/Utf8.h"
 #include "engine/platform/canvas/TextRenderer.h"
 #include "engine/platform/record/FrameRecorder.h"
@@ -18,7 +18,7 @@ std::string Narrow(const String& text) { return platform::ToUtf8(text.ToWideText
 
 DOUBLE2 GameEngine::MeasureString(String text, double maxWidth) {
     if (!textRenderer) {
-        std::fputs("MeasureString: there is no window yet; the text is not measured\n", stderr);
+        platform::Diagnostics::Report("MeasureString: there is no window yet; the text is not measured");
         return DOUBLE2(0, 0);
     }
     const platform::TextFormat* format = currentFont ? currentFont->GetTextFormat() : nullptr;
@@ -41,7 +41,7 @@ void GameEngine::FontsChanged() {
 bool GameEngine::AddFontFile(String fileName) {
     std::string error;
     if (!platform::FontFiles::AddFile(Narrow(fileName), error)) {
-        std::fprintf(stderr, "AddFontFile: \"%s\": %s\n", Narrow(fileName).c_str(), error.c_str());
+        platform::Diagnostics::Report("AddFontFile: \"" + Narrow(fileName) + "\": " + error);
         return false;
     }
     FontsChanged();
@@ -55,6 +55,6 @@ bool GameEngine::AddFontResource(int id, String type) {
         FontsChanged();
         return true;
     }
-    std::fprintf(stderr, "AddFontResource: %d \"%s\": %s\n", id, Narrow(type).c_str(), error.c_str());
+    platform::Diagnostics::Report("AddFontResource: " + std::to_string(id) + " \"" + Narrow(type) + "\": " + error);
     return false;
 }

@@ -1,9 +1,10 @@
 // Window, message and frame loop, and mouse dispatch of the engine.
 #include "engine/core/GameEngine.h"
 
-#include <cstdio>
+#include <string>
 
 #include "engine/events/StopWatch.h"
+#include "engine/platform/Diagnostics.h"
 #include "engine/platform/MessageBox.h"
 #include "engine/platform/MessageQueue.h"
 #include "engine/platform/Utf8.h"
@@ -116,8 +117,8 @@ bool GameEngine::CreateGameWindow(int) {
     std::string error;
     auto created = platform::Window::Create(settings, error);
     if (!created) {
-        std::fprintf(stderr, "%s: cannot open the window: %s\n",
-                     settings.title.empty() ? "Game" : settings.title.c_str(), error.c_str());
+        platform::Diagnostics::Report((settings.title.empty() ? std::string("Game") : settings.title) +
+                                      ": cannot open the window: " + error);
         return false;
     }
     window = std::move(created);

@@ -6,7 +6,6 @@
 #include <SDL_image.h>
 
 #include <climits>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -14,6 +13,7 @@
 #include <system_error>
 #include <vector>
 
+#include "engine/platform/Diagnostics.h"
 #include "engine/platform/Utf8.h"
 #include "engine/platform/images/ImageHeader.h"
 #include "engine/platform/images/ImageScaling.h"
@@ -106,8 +106,9 @@ std::optional<Image> ToPremultiplied(SurfacePtr surface) {
 }
 
 void ReportRefused(long long width, long long height) {
-    std::fprintf(stderr, "Image of %lld x %lld pixels refused: the most is %lld on a side and %lld pixels in all\n",
-                 width, height, ImageHeader::kMaxSide, ImageHeader::kMaxPixels);
+    Diagnostics::Report("Image of " + std::to_string(width) + " x " + std::to_string(height) +
+                        " pixels refused: the most is " + std::to_string(ImageHeader::kMaxSide) + " on a side and " +
+                        std::to_string(ImageHeader::kMaxPixels) + " pixels in all");
 }
 
 // Whether the decoder may be given the data: a recognised header must state a size within the limits

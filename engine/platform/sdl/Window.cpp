@@ -4,12 +4,12 @@
 #include <SDL_image.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <thread>
 #include <vector>
 
+#include "engine/platform/Diagnostics.h"
 #include "engine/platform/MessageBox.h"
 #include "engine/platform/sdl/SurfacePtr.h"
 #include "engine/platform/sdl/VideoSystem.h"
@@ -62,7 +62,8 @@ bool ChooseAccelerated(const VideoSystem& video, bool& forced) {
     forced = asked != nullptr && (std::strcmp(asked, "renderer") == 0 || std::strcmp(asked, "surface") == 0);
     if (forced) return std::strcmp(asked, "renderer") == 0;
     if (asked != nullptr && *asked != '\0')
-        std::fprintf(stderr, "ZUMVO_PRESENT=%s is not 'renderer' or 'surface'; choosing by the machine\n", asked);
+        Diagnostics::Report(std::string("ZUMVO_PRESENT=") + asked +
+                            " is not 'renderer' or 'surface'; choosing by the machine");
     return HasHardwareRenderer(video);
 }
 
