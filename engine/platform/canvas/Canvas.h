@@ -25,28 +25,13 @@ class ImageSurfaceCache;
 /// unit one pixel, independent of any window: the engine presents its pixels through the window layer,
 /// tests read them back. Coordinates pass through the current transform; strokes are centred on the
 /// geometry. Primitives with coordinates that are not finite, or drawn under a singular transform,
-/// draw nothing. Main thread only.
+/// draw nothing. One thread at a time: the engine's canvas on the main thread, a band's (CanvasBand)
+/// on the thread that draws the band.
 class Canvas : public RenderSurface {
 public:
     /// A canvas of opaque black pixels. Returns null when the size is not positive or the surface
     /// cannot be made.
     static std::unique_ptr<Canvas> Create(int width, int height);
-    /// A canvas for rows [top, bottom) of a width x height picture, so that bands of one picture can
-    /// be drawn on several threads at once (each band by one thread at a time) and put together with
-    /// LoadRows and StoreRows. It has the picture's size and coordinates; its pixels outside the rows
-    /// are scratch (a clear leaves them alone). Null when the rows are not inside the picture or Cairo
-    /// fails.
-    static std::unique_ptr<Canvas> CreateRows(int width, int height, int top, int bottom);
-    /// Copies this band's rows from a whole picture of the same width, `stride` bytes per row.
-    void LoadRows(const std::uint32_t* pixels, int stride);
-    /// Copies this band's rows into a whole picture of the same width, `stride` bytes per row.
-    void StoreRows(std::uint32_t* pixels, int stride) const;
-    /// The pixels for writing from outside, e.g. by bands on other threads (after a Flush on this
-    /// thread); AdoptChangedPixels afterwards.
-    std::uint32_t* PixelsForWriting();
-    /// Takes in the pixels changed through PixelsForWriting.
-    void AdoptChangedPixels();
-
     ~Canvas() override;
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;
@@ -138,10 +123,11 @@ private:
         void operator()(_cairo* cr) const;
     };
 
-    Canvas(int width, int height, _cairo_surface* surface, _cairo* cr, int firstRow);
-    /// Takes over the surface (rows [firstRow, firstRow + its height) of the picture); null, with the
-    /// surface released, when Cairo fails.
-    static std::unique_ptr<Canvas> Wrap(int width, int height, _cairo_surface* surface, int firstRow);
+    friend class CanvasBand;
+
+    Canvas(int width, int height, _cairo_surface* surface, _cairo* cr);
+    /// Takes over the surface; null, with the surface released, when Cairo fails.
+    static std::unique_ptr<Canvas> Wrap(int width, int height, _cairo_surface* surface);
     /// The row of the surface's memory that holds the picture's row y.
     unsigned char* Row(int y) const;
     /// False when the primitive must be skipped (unusable transform or failed context). Applies a
@@ -187,12 +173,9 @@ private:
     std::vector<KeptLine> keptLines;
     std::uint64_t pass = 0;
     bool shortcuts = true;
-    // The picture's rows the surface holds (all of them as yet).
-    int firstRow = 0;
-    int heldRows = 0;
-    // The rows that count on a band's canvas (LoadRows, StoreRows, clears); all of them otherwise.
-    int bandTop = 0;
-    int bandBottom = 0;
+    // The rows a clear fills: a band's own (CanvasBand), all of them otherwise.
+    int clearTop = 0;
+    int clearBottom = 0;
     mutable bool clearPending = false;
     mutable ColorF pendingClear;
     std::unique_ptr<ImageSurfaceCache> imageSurfaces;

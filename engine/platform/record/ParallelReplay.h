@@ -9,13 +9,15 @@
 namespace platform {
 
 class Canvas;
+class CanvasBand;
 class PaintRecord;
 class TextFactory;
 class TextRenderer;
 
 /// Replays a whole frame into a canvas as horizontal bands drawn at once, each band on its own
-/// thread into a surface of its own rows, with its own Cairo context, caches, text layouts and font
-/// map (no Pango or Cairo object is shared between threads), then put into the canvas. The pixels
+/// thread into a canvas of its own (CanvasBand: the picture's size, only the band's rows used), with
+/// its own Cairo context, caches, text layouts and font map (no Pango or Cairo object is shared between
+/// threads), then its rows put into the canvas. The pixels
 /// are those of a replay on one thread. The threads are BandWorkers'. Main thread.
 class ParallelReplay {
 public:
@@ -40,9 +42,7 @@ private:
     struct Band {
         std::unique_ptr<TextFactory> fonts;
         std::unique_ptr<TextRenderer> text;
-        std::unique_ptr<Canvas> canvas;
-        int top = 0;
-        int bottom = 0;
+        std::unique_ptr<CanvasBand> rows;
     };
 
     ParallelReplay(int width, int height, int threads);
