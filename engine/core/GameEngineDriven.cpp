@@ -166,7 +166,8 @@ void GameEngine::RunDrivenFrame() {
 }
 
 void GameEngine::CaptureFrame(long long frame) {
-    if (!drivenRun->CapturesFrame(frame) || !renderTarget) return;
+    const platform::Canvas* renderTarget = GetRenderTarget();
+    if (!drivenRun->CapturesFrame(frame) || renderTarget == nullptr) return;
     const std::string path = drivenRun->CaptureFileName(frame);
     const std::filesystem::path folder = std::filesystem::path(path).parent_path();
     std::error_code ignored;

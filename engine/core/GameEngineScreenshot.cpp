@@ -6,6 +6,7 @@
 #include "engine/platform/Diagnostics.h"
 #include "engine/platform/Utf8.h"
 #include "engine/platform/canvas/Canvas.h"
+#include "engine/platform/record/PaintCycle.h"
 
 bool GameEngine::SaveScreenshot(String fileName) const {
     const std::string path = platform::ToUtf8(fileName.ToWideText());
@@ -14,9 +15,9 @@ bool GameEngine::SaveScreenshot(String fileName) const {
         refusal = "call it from the main thread";
     } else if (painting) {
         refusal = "inside GamePaint the picture is half drawn; call it outside GamePaint";
-    } else if (!renderTarget || !pictureShown) {
+    } else if (!paintCycle || !paintCycle->IsPictureShown()) {
         refusal = "no picture has been presented yet";
-    } else if (!renderTarget->WritePng(path)) {
+    } else if (!paintCycle->GetCanvas()->WritePng(path)) {
         refusal = "the file cannot be written";
     }
     if (refusal == nullptr) return true;

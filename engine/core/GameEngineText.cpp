@@ -6,17 +6,16 @@
 #include "engine/platform/Diagnostics.h"
 #include "engine/platform/Utf8.h"
 #include "engine/platform/canvas/TextRenderer.h"
-#include "engine/platform/record/FrameRecorder.h"
-#include "engine/platform/record/ParallelReplay.h"
+#include "engine/platform/record/PaintCycle.h"
 #include "engine/platform/resources/Resources.h"
 #include "engine/platform/text/FontFiles.h"
-#include "engine/platform/text/TextFactory.h"
 
 namespace {
 std::string Narrow(const String& text) { return platform::ToUtf8(text.ToWideText()); }
 } // namespace
 
 DOUBLE2 GameEngine::MeasureString(String text, double maxWidth) {
+    platform::TextRenderer* textRenderer = paintCycle ? paintCycle->GetTextRenderer() : nullptr;
     if (!textRenderer) {
         platform::Diagnostics::Report("MeasureString: there is no window yet; the text is not measured");
         return DOUBLE2(0, 0);
@@ -28,23 +27,13 @@ DOUBLE2 GameEngine::MeasureString(String text, double maxWidth) {
     return DOUBLE2(extent.width, extent.height);
 }
 
-void GameEngine::FontsChanged() {
-    // Every font map that lays text out for the picture forgets what it resolved: the engine's and each
-    // band's.
-    if (textFactory) textFactory->RefreshFonts();
-    if (bandReplay) bandReplay->RefreshFonts();
-    // A family may now name another face: text recorded with the same font and words can look
-    // different, so the next frame is drawn whole.
-    if (frames) frames->InvalidateAll();
-}
-
 bool GameEngine::AddFontFile(String fileName) {
     std::string error;
     if (!platform::FontFiles::AddFile(Narrow(fileName), error)) {
         platform::Diagnostics::Report("AddFontFile: \"" + Narrow(fileName) + "\": " + error);
         return false;
     }
-    FontsChanged();
+    if (paintCycle) paintCycle->FontsChanged();
     return true;
 }
 
@@ -52,7 +41,7 @@ bool GameEngine::AddFontResource(int id, String type) {
     const auto bytes = platform::FindResource(id, type.ToWideText());
     std::string error = "no such resource";
     if (bytes && platform::FontFiles::AddData(*bytes, error)) {
-        FontsChanged();
+        if (paintCycle) paintCycle->FontsChanged();
         return true;
     }
     platform::Diagnostics::Report("AddFontResource: " + std::to_string(id) + " \"" + Narrow(type) + "\": " + error);

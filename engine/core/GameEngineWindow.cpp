@@ -11,7 +11,7 @@
 #include "engine/platform/controls/ChildWindows.h"
 #include "engine/platform/controls/ControlInput.h"
 #include "engine/platform/headless/DrivenRun.h"
-#include "engine/platform/record/FrameRecorder.h"
+#include "engine/platform/record/PaintCycle.h"
 #include "engine/platform/resources/Resources.h"
 #include "engine/platform/sdl/EventPump.h"
 #include "engine/platform/sdl/Gamepads.h"
@@ -148,7 +148,7 @@ LRESULT GameEngine::HandleMessage(HWND target, UINT message, WPARAM wParam, LPAR
         return 0;
     case WM_SIZE:
         // The window's picture is to be shown anew; the last frame is no guide to what it shows.
-        if (frames) frames->InvalidateAll();
+        if (paintCycle) paintCycle->Invalidate();
         if (wParam == SIZE_MAXIMIZED && window) window->SetBordered(false);
         return 0;
     case WM_ACTIVATE:
@@ -156,7 +156,7 @@ LRESULT GameEngine::HandleMessage(HWND target, UINT message, WPARAM wParam, LPAR
         return 0;
     case WM_PAINT:
         // An exposed or repainted window is drawn and presented whole, also by the frame loop.
-        if (frames) frames->InvalidateAll();
+        if (paintCycle) paintCycle->Invalidate();
         if (!frameLoop && deviceReady) PaintFrame();
         return 0;
     case WM_EXPOSED:
