@@ -59,35 +59,13 @@ public:
     void PushClip(float left, float top, float right, float bottom) override;
     void PopClip() override;
 
-    /// Fills every pixel inside the clip (all of them outside a PushClip) with the colour, whatever
-    /// the transform. (Outside a PushClip the fill waits for whatever reads or draws next, so a clear
-    /// that another replaces before anything is drawn costs nothing.)
-    void Clear(ColorF color) override;
-    void DrawLine(Point2F start, Point2F end, const SolidBrush& brush, float strokeWidth) override;
-    void DrawRectangle(float left, float top, float right, float bottom, const SolidBrush& brush,
-                       float strokeWidth) override;
-    void FillRectangle(float left, float top, float right, float bottom, const SolidBrush& brush) override;
-    /// Corners are quarter ellipses of the two radii, each clamped to half the rectangle's size.
-    void DrawRoundedRectangle(float left, float top, float right, float bottom, float radiusX, float radiusY,
-                              const SolidBrush& brush, float strokeWidth) override;
-    void FillRoundedRectangle(float left, float top, float right, float bottom, float radiusX, float radiusY,
-                              const SolidBrush& brush) override;
-    void DrawEllipse(Point2F center, float radiusX, float radiusY, const SolidBrush& brush, float strokeWidth) override;
-    void FillEllipse(Point2F center, float radiusX, float radiusY, const SolidBrush& brush) override;
-    /// Fills the path's filled figures under its fill mode (open figures count as closed).
-    void FillPath(const CanvasPath& path, const SolidBrush& brush) override;
-    /// Strokes every figure of the path, open figures left open.
-    void StrokePath(const CanvasPath& path, const SolidBrush& brush, float strokeWidth) override;
-    /// Draws the source part of the picture into the destination rectangle with the opacity.
-    void DrawImage(const ImagePixels& image, float destLeft, float destTop, float destRight, float destBottom,
-                   float opacity, InterpolationMode mode, float srcLeft, float srcTop, float srcRight,
-                   float srcBottom) override;
+    // The drawing calls (DrawingCalls.inc). A clear outside a PushClip waits for whatever reads or
+    // draws next, so a clear that another replaces before anything is drawn costs nothing. DrawText
+    // draws with the renderer given to UseTextRenderer, nothing without one.
+#define ZUMVO_DRAWING_CALL(Name, Parameters, Arguments, Box) void Name Parameters override;
+#include "engine/platform/canvas/DrawingCalls.inc"
+#undef ZUMVO_DRAWING_CALL
 
-    /// Draws with the renderer given to UseTextRenderer; nothing without one.
-    void DrawText(std::wstring_view text, const TextFormat& format, float left, float top, float right, float bottom,
-                  const SolidBrush& brush) override;
-    void DrawTextLine(std::uint64_t line, const LogicalFont& font, std::wstring_view text, float x, float y,
-                      ColorF color) override;
     /// The renderer DrawText lays text out with (not owned; null for none).
     void UseTextRenderer(TextRenderer* renderer) { textRenderer = renderer; }
 
