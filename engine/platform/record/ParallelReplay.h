@@ -14,11 +14,11 @@ class PaintRecord;
 class TextFactory;
 class TextRenderer;
 
-/// Replays a whole frame into a canvas as horizontal bands drawn at once, each band on its own
-/// thread into a canvas of its own (CanvasBand: the picture's size, only the band's rows used), with
-/// its own Cairo context, caches, text layouts and font map (no Pango or Cairo object is shared between
-/// threads), then its rows put into the canvas. The pixels
-/// are those of a replay on one thread. The threads are BandWorkers'. Main thread.
+/// Replays a whole frame into a canvas as horizontal bands drawn at once, each band on its own thread
+/// into a canvas of its own (CanvasBand: the picture's size, only the band's rows used), with its own
+/// drawing context, caches, text layouts and font map (no object of the drawing or text library is
+/// shared between threads), then its rows put into the canvas. The pixels are those of a replay on one
+/// thread. The threads are BandWorkers'. Main thread.
 class ParallelReplay {
 public:
     /// Bands for a canvas of this size on `threads` threads (0: ZUMVO_THREADS, or one per processor
