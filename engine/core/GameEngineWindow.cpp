@@ -5,7 +5,6 @@
 
 #include "engine/events/StopWatch.h"
 #include "engine/platform/Diagnostics.h"
-#include "engine/platform/MessageBox.h"
 #include "engine/platform/MessageQueue.h"
 #include "engine/platform/Utf8.h"
 #include "engine/platform/controls/ChildWindows.h"
@@ -124,7 +123,6 @@ bool GameEngine::CreateGameWindow(int) {
     window = std::move(created);
     gamepads = std::make_unique<platform::Gamepads>();
     eventPump = std::make_unique<platform::EventPump>(*window, gamepads.get());
-    platform::SetMessageBoxOwner(window->GetNative());
     platform::Window::ShowCursor(cursorCount >= 0);
     HandleMessage(window->GetHandle(), WM_CREATE, 0, 0);
     windowHandle = window->GetHandle();

@@ -109,6 +109,8 @@ bool Window::Open(const WindowSettings& settings, std::string& error) {
         return false;
     }
     windowId = SDL_GetWindowID(window);
+    // Boxes shown while the window exists belong to it; the destructor takes that back.
+    SetMessageBoxOwner(window);
     SetIcon(settings.icon);
     if (accelerated) ChoosePresentPath();
     SDL_ShowWindow(window);

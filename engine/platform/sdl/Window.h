@@ -47,9 +47,8 @@ public:
 
     /// The engine's opaque handle of this window (its address).
     HWND GetHandle() const { return reinterpret_cast<HWND>(const_cast<Window*>(this)); }
-    /// The SDL window, for the other platform services (message box owner, controls).
-    SDL_Window* GetNative() const { return window; }
-    /// SDL's window id, which the window's events carry.
+    /// SDL's window id, which the window's events carry. The window makes itself the owner of the
+    /// message boxes while it exists.
     std::uint32_t GetId() const { return windowId; }
     int GetClientWidth() const { return clientWidth; }
     int GetClientHeight() const { return clientHeight; }
