@@ -61,7 +61,8 @@ struct KeptLine {
     std::uint64_t line;
 };
 
-// Keeping an argument.
+// Keeping an argument. A parameter type without a kept form of its own fails to compile here.
+template <typename T> void Keep(RecordedResources&, const T&) = delete;
 inline float Keep(RecordedResources&, float value) { return value; }
 inline Point2F Keep(RecordedResources&, Point2F value) { return value; }
 inline ColorF Keep(RecordedResources&, ColorF value) { return value; }
