@@ -1,6 +1,5 @@
 // The paint cycle, the device resources and the drawing operations of the engine.
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -9,6 +8,7 @@
 #include "engine/geometry/HitRegion.h"
 #include "engine/media/Bitmap.h"
 #include "engine/platform/MessageBox.h"
+#include "engine/platform/Settings.h"
 #include "engine/platform/canvas/Canvas.h"
 #include "engine/platform/canvas/CanvasPath.h"
 #include "engine/platform/canvas/SolidBrush.h"
@@ -57,10 +57,7 @@ platform::CanvasPath ToCanvasPath(const HitRegion& region) {
 }
 
 // ZUMVO_FULL_REDRAW=1 draws and presents every frame whole.
-bool FullRedrawAsked() {
-    const char* value = std::getenv("ZUMVO_FULL_REDRAW");
-    return value != nullptr && std::strcmp(value, "1") == 0;
-}
+bool FullRedrawAsked() { return platform::Settings::Process().Choice(platform::Setting::FullRedraw) == 1u; }
 
 } // namespace
 
