@@ -47,7 +47,9 @@ public:
     /// Stores the opacity unchanged (no range is enforced; drawing receives it as it is).
     void SetOpacity(double opacity);
     /// The drawable pixels for the engine's drawing operations; null when not loaded.
-    const platform::ImagePixels* GetD2DBitmap() const;
+    const platform::ImagePixels* GetPixels() const;
+    /// The published name of GetPixels, kept for the code that calls it so.
+    const platform::ImagePixels* GetD2DBitmap() const { return GetPixels(); }
 
 private:
     /// Loading that reports nothing: the Bitmap is not loaded when it fails.
