@@ -83,7 +83,12 @@ SinkRecorder::SinkRecorder() : pipeline(std::make_unique<Pipeline>()) {
     gst_element_set_state(pipeline->element, GST_STATE_PLAYING);
 }
 
-SinkRecorder::~SinkRecorder() { pipeline.reset(); }
+SinkRecorder::~SinkRecorder() {
+    pipeline.reset();
+    // The streaming thread that recorded last is joined inside GStreamer, where the race detector does
+    // not see it; taking the lock it wrote under orders its last writes before the members go.
+    const std::lock_guard lock(mutex);
+}
 
 void SinkRecorder::OnSample(void* sink, void* self) {
     auto* recorder = static_cast<SinkRecorder*>(self);

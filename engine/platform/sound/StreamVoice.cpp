@@ -19,6 +19,7 @@ void StreamVoice::Start(unsigned next) {
         epoch = next;
         read = written;
         ended = false;
+        started = false;
         endReported = false;
         paused = false;
     }
@@ -67,6 +68,8 @@ void StreamVoice::MixInto(float* out, std::size_t frames) {
     {
         const std::lock_guard lock(mutex);
         if (paused || closed) return;
+        if (!started && !ended && HeldLocked() < START_FRAMES) return;
+        started = true;
         const std::size_t count = std::min(frames, HeldLocked());
         for (std::size_t i = 0; i < count; ++i) {
             const std::size_t slot = (read + i) % RING_FRAMES * CHANNELS;

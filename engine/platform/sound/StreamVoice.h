@@ -19,6 +19,9 @@ public:
 
     /// Frames the ring holds: 8192 at 48 kHz is 170 ms decoded ahead.
     static constexpr std::size_t RING_FRAMES = 8192;
+    /// Frames held before a play is first mixed (or its whole, when shorter). A decoder fills them far
+    /// faster than they play, so this costs little delay and keeps a slow decoder from leaving gaps.
+    static constexpr std::size_t START_FRAMES = RING_FRAMES / 2;
 
     explicit StreamVoice(EndHandler onEnd);
     StreamVoice(const StreamVoice&) = delete;
@@ -54,6 +57,7 @@ private:
     std::size_t read = 0;
     unsigned epoch = 0;
     bool ended = false;
+    bool started = false;
     bool endReported = true;
     bool paused = false;
     bool closed = false;
