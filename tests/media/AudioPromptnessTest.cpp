@@ -80,6 +80,8 @@ protected:
         ASSERT_TRUE(server->Started()) << "pulseaudio did not start (tools/setup.sh test)";
         ASSERT_TRUE(made);
     }
+    // Notices still queued for sounds that are gone are freed, not left to the end of the process.
+    void TearDown() override { pump.Drain(); }
     static String Name(const char* file) { return String((folder / file).wstring().c_str()); }
 
     // Plays once and returns when its end arrives (or the limit passes), as a game's frames would.
