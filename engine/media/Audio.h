@@ -19,8 +19,9 @@ public:
     explicit Audio(const String& fileName);
     /// Writes the resource of type "MP3", "WAV", "MID", "OGG", "FLAC" or "OPUS" (exact) to a file below
     /// the current folder, named temp/ + alias + the type's file ending (temp/audio0.wav for the first),
-    /// and opens that file; any other type leaves the Audio closed. A missing resource gives an empty
-    /// file, which does not open.
+    /// and opens that file; any other type leaves the Audio closed. When temp/ cannot be written the
+    /// file goes to the process's private folder instead (one line on standard error says where). The
+    /// file is removed when the process ends. A missing resource writes no file and does not open.
     Audio(int resourceId, const String& resourceType);
     /// Closes the device at once; commands still queued are never sent.
     ~Audio() override;
@@ -62,7 +63,9 @@ public:
 private:
     void OpenDevice(const String& fileName);
     void SendCommand(const String& command);
-    static void ExtractResourceToFile(int resourceId, const String& resourceType, const String& filePath);
+    /// Writes the resource to temp/<fileName>, or to the process's private folder when temp/ cannot be
+    /// written; the file written, or temp/<fileName> when none was.
+    static String ExtractResourceToFile(int resourceId, const String& resourceType, const String& fileName);
     /// The notification target's procedure: the end of a play with notify arrives here.
     LRESULT NotifyWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
 

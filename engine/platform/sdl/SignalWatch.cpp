@@ -14,6 +14,7 @@
 #include <iterator>
 
 #include "engine/platform/MessageBox.h"
+#include "engine/platform/PrivateFolder.h"
 
 namespace platform {
 
@@ -51,6 +52,8 @@ const char* SignalName(int number) {
 }
 
 [[noreturn]] void EndNow(int number, const char* reason) {
+    // _exit skips the exit handlers, so the engine's temporary files go here (a thread, not the handler).
+    PrivateFolder::RemoveNow();
     char line[256];
     const int length = std::snprintf(line, sizeof line, "%s: %s %s; ending at once with exit code %d\n",
                                      program_invocation_short_name, SignalName(number), reason, 128 + number);
