@@ -2,7 +2,7 @@
 # and keeps running (headless) until it is stopped.
 include(${CMAKE_CURRENT_LIST_DIR}/InstallTestSupport.cmake)
 file(REMOVE_RECURSE ${WORK_DIR})
-run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${WORK_DIR}/prefix --component Unspecified)
+run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${WORK_DIR}/prefix)
 
 # Wrong arguments are refused before anything is made.
 foreach(arguments "only-one" "${WORK_DIR}/bad;9Lives" "${WORK_DIR}/bad;My-Game")
