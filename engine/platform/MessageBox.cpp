@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <utility>
 
 #include "engine/platform/MessageLog.h"
 #include "engine/platform/Utf8.h"
@@ -40,20 +41,23 @@ bool ShowsBoxes() {
     return HasDisplay();
 }
 
-std::string Entry(const std::wstring& caption, const std::wstring& text, MessageKind kind) {
+std::string Entry(const std::wstring& caption, const std::wstring& text, const std::wstring& cause, MessageKind kind) {
     std::string entry = std::string("[") + (kind == MessageKind::Error ? "error" : "warning") + "] " + ToUtf8(caption) +
                         ": " + ToUtf8(text) + "\n";
-    if (!nextCause.empty()) {
-        entry += "  cause: " + ToUtf8(nextCause) + "\n";
-        nextCause.clear();
-    }
+    if (!cause.empty()) entry += "  cause: " + ToUtf8(cause) + "\n";
     return entry;
+}
+
+// The box on the screen names the cause under the message, as standard error does.
+std::string BoxText(const std::wstring& text, const std::wstring& cause) {
+    return cause.empty() ? ToUtf8(text) : ToUtf8(text) + "\n\nCause: " + ToUtf8(cause);
 }
 } // namespace
 
 void ShowMessageBox(const std::wstring& caption, const std::wstring& text, MessageKind kind) {
     const bool boxes = ShowsBoxes();
-    MessageLog::Standard().Write(Entry(caption, text, kind), !boxes);
+    const std::wstring cause = std::exchange(nextCause, {});
+    MessageLog::Standard().Write(Entry(caption, text, cause, kind), !boxes);
 
     MessageHandler handler;
     {
@@ -67,7 +71,7 @@ void ShowMessageBox(const std::wstring& caption, const std::wstring& text, Messa
     if (!boxes) return;
     // Counted while on the screen, so that a termination request does not wait for a dismissal.
     openBoxes.fetch_add(1);
-    ShowSystemMessageBox(ToUtf8(caption), ToUtf8(text), kind == MessageKind::Error);
+    ShowSystemMessageBox(ToUtf8(caption), BoxText(text, cause), kind == MessageKind::Error);
     openBoxes.fetch_sub(1);
 }
 
