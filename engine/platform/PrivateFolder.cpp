@@ -1,6 +1,7 @@
 #include "engine/platform/PrivateFolder.h"
 
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -18,6 +19,8 @@ struct State {
     std::filesystem::path folder;
     std::vector<std::filesystem::path> files;
     bool exitHandlerSet = false;
+    // The process the folder and the files belong to: a child forked from it that exits leaves them.
+    pid_t owner = getpid();
 };
 
 // Never destroyed: the exit handler and a signal's ending may run after static objects are gone.
@@ -69,6 +72,7 @@ void PrivateFolder::RemoveAtExit(const std::filesystem::path& file) {
 void PrivateFolder::RemoveNow() {
     State& state = Shared();
     const std::lock_guard lock(state.mutex);
+    if (getpid() != state.owner) return;
     std::error_code ignored;
     // The latest first: a folder given before the files in it goes after them.
     for (auto file = state.files.rbegin(); file != state.files.rend(); ++file) std::filesystem::remove(*file, ignored);

@@ -11,7 +11,7 @@ namespace platform {
 /// foreseen, so nothing planted beforehand (a symbolic link to elsewhere) can take its place, and its
 /// mode 0700 keeps other users out. The folder, with everything in it, and the files given to
 /// RemoveAtExit go when the process exits, and also when a termination signal ends the program at once
-/// (SignalWatch). Any thread.
+/// (SignalWatch); a child forked from the process leaves them to it. Any thread.
 class PrivateFolder {
 public:
     PrivateFolder() = delete;
@@ -21,7 +21,8 @@ public:
     /// Removes `file` too when the process ends (a file the engine wrote elsewhere); an empty folder
     /// given here goes as well, one that is not empty stays.
     static void RemoveAtExit(const std::filesystem::path& file);
-    /// Removes the folder and the files now; a later Path makes a new folder. Safe to call again.
+    /// Removes the folder and the files now (nothing in a forked child); a later Path makes a new folder.
+    /// Safe to call again.
     static void RemoveNow();
 };
 

@@ -6,6 +6,8 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -108,6 +110,18 @@ TEST_F(PrivateFolderTest, IsGoneWhenTheProgramExits) {
         },
         ::testing::ExitedWithCode(0), "");
     EXPECT_EQ(Left(), std::vector<fs::path>{});
+}
+
+TEST_F(PrivateFolderTest, AForkedChildThatExitsLeavesTheFolderToItsParent) {
+    std::string error;
+    const fs::path folder = platform::PrivateFolder::Path(error);
+    ASSERT_FALSE(folder.empty()) << error;
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) std::exit(0); // runs the exit handlers, as a game's own forked helper would
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(fs::is_directory(folder));
 }
 
 TEST_F(PrivateFolderTest, IsGoneWhenASignalEndsTheProgramAtOnce) {

@@ -1,11 +1,12 @@
 #include "engine/platform/text/FontFiles.h"
 
-#include <atomic>
 #include <fontconfig/fontconfig.h>
-#include <fstream>
-#include <memory>
 #include <pango/pangocairo.h>
 #include <pango/pangofc-fontmap.h>
+
+#include <atomic>
+#include <fstream>
+#include <memory>
 #include <system_error>
 
 #include "engine/platform/PrivateFolder.h"
