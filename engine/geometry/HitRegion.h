@@ -96,10 +96,13 @@ public:
     /// value excludes.
     HitRegion* Combine(const HitRegion* other, int mode) const;
 
-    /// The modes of Combine, named after the operation each one is.
+    /// Combine's mode for Union: where either shape is.
     static constexpr int kCombineUnion = 0;
+    /// Combine's mode for Exclude: this shape without the other.
     static constexpr int kCombineExclude = 1;
+    /// Combine's mode for Intersect: where both shapes are.
     static constexpr int kCombineIntersect = 2;
+    /// Combine's mode for Xor: where exactly one of the two shapes is.
     static constexpr int kCombineXor = 3;
 
 private:
