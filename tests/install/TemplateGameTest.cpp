@@ -40,6 +40,8 @@ TEST(TemplateGame, InAWindowTheBallFollowsThePointer) {
     std::string error;
     const auto session = e2e::XvfbSession::Start(800, 600, false, error);
     ASSERT_TRUE(session) << error;
+    // The pointer starts off the window, so the moves below are the only ones over it.
+    ASSERT_TRUE(session->Tool({"xdotool", "mousemove", "799", "599"}));
     auto game = session->Launch({TEMPLATE_GAME});
     ASSERT_TRUE(game);
     const auto window = session->FindWindow("SpaceRace", 10s);
