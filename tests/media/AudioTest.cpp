@@ -279,7 +279,7 @@ TEST_F(AudioTest, AMissingResourceLeavesNoFileAndDoesNotOpen) {
     const std::wstring a = Text(audio.GetAlias());
     EXPECT_EQ(Text(audio.GetPath()), L"temp/" + a + L".mp3");
     EXPECT_FALSE(audio.IsOpen());
-    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path("temp") / (a + L".mp3")));
+    EXPECT_FALSE(std::filesystem::exists("temp")) << "nor a folder for it";
     EXPECT_NE(said.find("no such resource"), std::string::npos) << said;
 }
 
