@@ -7,3 +7,5 @@ set(ZUMVO_GSTREAMER_MODULES gstreamer-1.0)
 pkg_check_modules(GSTREAMER REQUIRED IMPORTED_TARGET ${ZUMVO_GSTREAMER_MODULES})
 # polyclipping.pc carries no version, so none is asked for.
 pkg_check_modules(CLIPPER REQUIRED IMPORTED_TARGET polyclipping)
+# zlib measures a PNG's image data before the picture decoder sees it.
+pkg_check_modules(ZLIB REQUIRED IMPORTED_TARGET zlib)

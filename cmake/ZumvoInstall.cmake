@@ -47,7 +47,7 @@ set(ZUMVO_PC_LIBS "")
 get_target_property(ZUMVO_ENGINE_TYPE zumvo_engine TYPE)
 if(ZUMVO_ENGINE_TYPE STREQUAL "STATIC_LIBRARY")
   set(dependency_flags ${SDL2_LDFLAGS} ${SDL2_IMAGE_LDFLAGS} ${PANGOCAIRO_LDFLAGS} ${GSTREAMER_LDFLAGS}
-                       ${CLIPPER_LDFLAGS})
+                       ${CLIPPER_LDFLAGS} ${ZLIB_LDFLAGS})
   list(REMOVE_DUPLICATES dependency_flags)
   list(JOIN dependency_flags " " ZUMVO_PC_LIBS)
   string(APPEND ZUMVO_PC_LIBS " -lstdc++")

@@ -501,7 +501,8 @@ private:
     bool DrainMessages(int& exitCode);
     /// Lets the frame time pass to the end of `frame`: keyboard polls, timers and sounds due meanwhile.
     void AdvanceFrameClock(long long frame);
-    void CaptureFrame(long long frame);
+    /// False when the frame was to be captured and could not be written.
+    bool CaptureFrame(long long frame);
     /// Has the keyboard thread poll once and returns when it has (and its KeyStrokes are done).
     void StepKeyboard();
     /// The keyboard thread's body on a fixed step: one poll per StepKeyboard.

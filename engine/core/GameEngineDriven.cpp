@@ -7,6 +7,7 @@
 
 #include "engine/core/GameEngine.h"
 #include "engine/events/StopWatch.h"
+#include "engine/platform/FileGuard.h"
 #include "engine/platform/FrameClock.h"
 #include "engine/platform/MessageBox.h"
 #include "engine/platform/MessageQueue.h"
@@ -21,7 +22,10 @@
 
 namespace {
 constexpr double kLongestFrame = 0.05;
-}
+// The exit code of a run that ended because a captured frame could not be written: a stale picture
+// left from an earlier run must never pass for this run's.
+constexpr int kCaptureFailed = 3;
+} // namespace
 
 bool GameEngine::PrepareRun() {
     platform::RunSettings settings;
@@ -75,12 +79,13 @@ int GameEngine::RunDrivenLoop() {
         }
         RunDrivenFrame();
         frame = next;
-        CaptureFrame(frame);
-        if (drivenRun->IsLastFrame(frame)) {
+        const bool captured = CaptureFrame(frame);
+        if (!captured || drivenRun->IsLastFrame(frame)) {
             // As if the window were closed.
             HandleMessage(windowHandle, WM_DESTROY, 0, 0);
             while (DrainMessages(exitCode)) {
             }
+            if (!captured) exitCode = kCaptureFailed;
             break;
         }
     }
@@ -165,16 +170,21 @@ void GameEngine::RunDrivenFrame() {
     PaintFrame();
 }
 
-void GameEngine::CaptureFrame(long long frame) {
-    if (!drivenRun->CapturesFrame(frame) || !renderTarget) return;
+bool GameEngine::CaptureFrame(long long frame) {
+    if (!drivenRun->CapturesFrame(frame) || !renderTarget) return true;
     const std::string path = drivenRun->CaptureFileName(frame);
     const std::filesystem::path folder = std::filesystem::path(path).parent_path();
     std::error_code ignored;
     if (!folder.empty()) std::filesystem::create_directories(folder, ignored);
-    if (!platform::WritePngFile(path, renderTarget->GetPixels(), renderTarget->GetWidth(), renderTarget->GetHeight(),
-                                renderTarget->GetStride())) {
-        std::fprintf(stderr, "ZUMVO_CAPTURE: frame %lld could not be written to %s\n", frame, path.c_str());
+    std::string problem;
+    if (platform::WritePngFile(path, renderTarget->GetPixels(), renderTarget->GetWidth(), renderTarget->GetHeight(),
+                               renderTarget->GetStride(), problem)) {
+        return true;
     }
+    std::fprintf(stderr, "ZUMVO_CAPTURE: frame %lld could not be written to %s\n", frame, path.c_str());
+    platform::WriteNotice(platform::FileGuard::Describe(path, problem) + L"; the run ends with exit code " +
+                          std::to_wstring(kCaptureFailed));
+    return false;
 }
 
 void GameEngine::StepKeyboard() {

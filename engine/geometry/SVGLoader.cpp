@@ -2,10 +2,10 @@
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 
 #include "engine/core/GameEngine.h"
+#include "engine/platform/FileGuard.h"
+#include "engine/platform/MessageBox.h"
 #include "engine/platform/Utf8.h"
 #include "engine/platform/geometry/GeometryFactory.h"
 
@@ -125,16 +125,20 @@ SVGLoader::SVGLoader() = default;
 SVGLoader::~SVGLoader() = default;
 
 bool SVGLoader::Load(String fileName, std::shared_ptr<platform::Geometry>& result) {
-    std::ifstream file(platform::ToUtf8(fileName.ToWideText()), std::ios::binary);
-    if (!file) {
+    const std::string path = platform::ToUtf8(fileName.ToWideText());
+    std::string problem;
+    const auto bytes = platform::FileGuard::ReadWhole(path, platform::FileKind::Geometry, problem);
+    if (!bytes) {
+        platform::ExplainNextMessage(platform::FileGuard::Describe(path, problem));
         Report(String("Failed to load geometry from file ") + fileName);
         return false;
     }
     // One character per byte; CR LF and LF end lines and are dropped, as a text-mode line reader does.
     std::wstring text;
+    text.reserve(bytes->size());
     bool afterReturn = false;
-    for (std::istreambuf_iterator<char> it(file), end; it != end; ++it) {
-        const unsigned char byte = static_cast<unsigned char>(*it);
+    for (const std::byte value : *bytes) {
+        const auto byte = std::to_integer<unsigned char>(value);
         if (byte == '\n') {
             if (afterReturn) text.pop_back();
         } else {

@@ -92,6 +92,12 @@ bool RunSettings::Read(const Lookup& lookup, RunSettings& out, std::string& erro
             error = std::string("ZUMVO_CAPTURE_FRAMES=") + *chosen + ": " + problem;
             return false;
         }
+        // Without an end every frame would be written for as long as the run lasts.
+        if (!out.captureFrames.Last() && !out.frames) {
+            error =
+                Problem("ZUMVO_CAPTURE_FRAMES", *chosen, "ZUMVO_FRAMES beside it, such as 300: \"all\" needs an end");
+            return false;
+        }
     }
     if (const auto script = value("ZUMVO_INPUT")) {
         if (!InputScript::Load(*script, out.script, error)) return false;

@@ -5,7 +5,7 @@
 //   ZUMVO_SEED=<n>                rand() is seeded with n
 //   ZUMVO_INPUT=<file>            an input script (InputScript.h)
 //   ZUMVO_CAPTURE=<pattern>       the picture after the frames of ZUMVO_CAPTURE_FRAMES, as PNG files
-//   ZUMVO_CAPTURE_FRAMES=<list>   10,50,100-120 or all
+//   ZUMVO_CAPTURE_FRAMES=<list>   10,50,100-120 or all (all needs ZUMVO_FRAMES)
 //   ZUMVO_FRAMES=<n>              the run ends after n frames, as a window close would
 // An empty value counts as unset.
 

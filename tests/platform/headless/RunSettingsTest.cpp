@@ -79,6 +79,10 @@ TEST(RunSettings, AValueThatDoesNotFitFailsWithTheVariableAndWhatWasExpected) {
          "ZUMVO_CAPTURE_FRAMES=3-1: expected \"all\" or frame numbers from 1 and ranges such as 10,50,100-120, found "
          "\"3-1\""},
         {{{"ZUMVO_INPUT", "/nonexistent/in.txt"}}, "/nonexistent/in.txt: cannot read the input script"},
+        {{{"ZUMVO_INPUT", "/"}}, "/: cannot read the input script: not a regular file (a directory)"},
+        // Every frame of a run without an end would be written for as long as it lasts.
+        {{{"ZUMVO_CAPTURE", "f%d.png"}, {"ZUMVO_CAPTURE_FRAMES", "all"}},
+         "ZUMVO_CAPTURE_FRAMES=all: expected ZUMVO_FRAMES beside it, such as 300: \"all\" needs an end"},
     };
     for (const auto& bad : cases) {
         RunSettings settings;

@@ -80,6 +80,12 @@ TEST(ImageHeader, ReadsTheClaimedSizeOfEachFormat) {
         {"gif frame inside the screen", Gif(300, 200, 10, 20), false, Kind::Sized, 300, 200},
         {"gif frame beyond the screen", Gif(10, 10, 40000, 5), false, Kind::Sized, 40000, 10},
         {"gif without a frame", Cut(Gif(1, 1, 1, 1), 27), false, Kind::Unreadable, 0, 0},
+        // Stray bytes between blocks are skipped, as the decoder skips them; the trailer ends the search.
+        {"gif with stray bytes before its frame",
+         Join({Cut(Gif(30, 20, 40000, 5), 27), Bytes({0x00, 0x55}), Bytes({0x2C, 0, 0, 0, 0, 0x40, 0x9C, 5, 0, 0})}),
+         false, Kind::Sized, 40000, 20},
+        {"gif ending before its frame", Join({Cut(Gif(1, 1, 1, 1), 27), Bytes({0x3B, 0x2C, 0, 0, 0, 0, 1, 0, 1, 0})}),
+         false, Kind::Unreadable, 0, 0},
         {"bmp bottom-up", Bmp(40, {0x40, 0x9C, 0, 0, 0x10, 0, 0, 0}), false, Kind::Sized, 40000, 16},
         {"bmp top-down", Bmp(40, {3, 0, 0, 0, 0xFE, 0xFF, 0xFF, 0xFF}), false, Kind::Sized, 3, 2},
         {"bmp of the oldest kind", Bmp(12, {0x20, 0, 0x30, 0}), false, Kind::Sized, 32, 48},
