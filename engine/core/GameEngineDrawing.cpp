@@ -1,7 +1,6 @@
 // The paint cycle, the device resources and the drawing operations of the engine.
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -10,6 +9,7 @@
 #include "engine/geometry/HitRegion.h"
 #include "engine/media/Bitmap.h"
 #include "engine/platform/MessageBox.h"
+#include "engine/platform/Settings.h"
 #include "engine/platform/canvas/Canvas.h"
 #include "engine/platform/canvas/CanvasPath.h"
 #include "engine/platform/canvas/SolidBrush.h"
@@ -64,10 +64,7 @@ platform::CanvasPath ToCanvasPath(const HitRegion& region) {
 // Half a frame at 60 Hz: a whole frame that takes longer on one thread is drawn in bands after it.
 constexpr double kBandsWorthSeconds = 0.008;
 
-bool FullRedrawAsked() {
-    const char* value = std::getenv("ZUMVO_FULL_REDRAW");
-    return value != nullptr && std::strcmp(value, "1") == 0;
-}
+bool FullRedrawAsked() { return platform::Settings::Process().Choice(platform::Setting::FullRedraw) == 1u; }
 
 std::vector<RECT> ToRects(const platform::DamageList& damage) {
     std::vector<RECT> rects;

@@ -190,6 +190,7 @@ MATRIX3X2 SVGLoader::ParseTransform(const std::wstring& value) {
         return matrix;
     }
     case L's': {
+        if (value.starts_with(L"skew")) return ParseSkew(value);
         const int count = ScanFormat(value, L"scale(%,%)", n);
         if (count >= 1) {
             matrix.dirX.x = n[0];
@@ -206,6 +207,20 @@ MATRIX3X2 SVGLoader::ParseTransform(const std::wstring& value) {
         Report("unsupported transform attribute");
         return matrix;
     }
+}
+
+MATRIX3X2 SVGLoader::ParseSkew(const std::wstring& value) {
+    MATRIX3X2 matrix = MATRIX3X2::CreateIdentityMatrix();
+    double angle = 0;
+    const bool alongX = ScanFormat(value, L"skewX(%)", &angle) == 1;
+    if (!alongX && ScanFormat(value, L"skewY(%)", &angle) != 1) {
+        Report("unsupported transform attribute");
+        return matrix;
+    }
+    // x' = x + tan(a) y along x; y' = y + tan(a) x along y.
+    const double slope = std::tan(angle * 3.141592653589793 / 180);
+    (alongX ? matrix.dirY.x : matrix.dirX.y) = slope;
+    return matrix;
 }
 
 bool SVGLoader::BuildGeometry(const std::wstring& transformText, const std::wstring& data,
@@ -370,7 +385,6 @@ bool SVGLoader::ReadQuadratic(ReadState& state, wchar_t command) {
 }
 
 bool SVGLoader::ReadArc(ReadState& state, wchar_t command) {
-    GameEngine::Instance()->DebugOutput("WARNING: SVG Arcs not supported yet\n");
     double rx = 0, ry = 0, angle = 0;
     int large = 0, sweep = 0;
     DOUBLE2 end;

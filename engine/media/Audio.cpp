@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <span>
 #include <system_error>
 
@@ -11,6 +12,7 @@
 #include "engine/platform/PrivateFolder.h"
 #include "engine/platform/Utf8.h"
 #include "engine/platform/media/MediaCommands.h"
+#include "engine/platform/media/MediaErrors.h"
 #include "engine/platform/resources/Resources.h"
 
 int Audio::aliasCounter = 0;
@@ -104,6 +106,29 @@ void SayWhereResourcesGo(const std::filesystem::path& folder) {
                           platform::FromUtf8(std::filesystem::current_path(ignored).string()) + L" cannot be written");
 }
 
+// A file that is there but did not open: why, in the same form. A missing file was said already.
+void ExplainRefusedFile(const String& fileName, DWORD error) {
+    std::error_code failure;
+    const std::filesystem::path file = ToPath(fileName);
+    const auto status = std::filesystem::status(file, failure);
+    if (!std::filesystem::exists(status)) return;
+    std::wstring cause;
+    if (!std::filesystem::is_regular_file(status)) {
+        cause = L"it is not a regular file";
+    } else if (std::filesystem::file_size(file, failure) == 0 && !failure) {
+        cause = L"the file is empty";
+    } else if (error == platform::MCIERR_INVALID_FILE) {
+        cause = L"the file does not decode as a sound (damaged, or not the type its name says)";
+    } else if (std::wstring_view(fileName.ToWideText()).find(L'"') != std::wstring_view::npos) {
+        cause = L"its name holds a double quote, which the sound device cannot take";
+    } else if (error == platform::MCIERR_CANNOT_LOAD_DRIVER) {
+        cause = L"the sound system could not be started";
+    } else {
+        cause = L"the sound device refused it (error " + std::to_wstring(error) + L")";
+    }
+    platform::WriteNotice(L"sound \"" + std::wstring(fileName.ToWideText()) + L"\" is not played: " + cause);
+}
+
 } // namespace
 
 Audio::Audio(const String& fileName) {
@@ -111,7 +136,7 @@ Audio::Audio(const String& fileName) {
     if (TypeOfFile(fileName) == nullptr) return;
     alias = String(L"audio") + aliasCounter++;
     path = fileName;
-    OpenDevice(path);
+    if (const DWORD error = OpenDevice(path)) ExplainRefusedFile(path, error);
 }
 
 Audio::Audio(int resourceId, const String& resourceType) {
@@ -123,8 +148,11 @@ Audio::Audio(int resourceId, const String& resourceType) {
         return;
     }
     alias = String(L"audio") + aliasCounter++;
-    path = ExtractResourceToFile(resourceId, resourceType, alias + type->fileEnding);
-    OpenDevice(path);
+    const std::optional<String> extracted = ExtractResourceToFile(resourceId, resourceType, alias + type->fileEnding);
+    // Nothing written, nothing opened: a file left below temp/ by an earlier run is not this sound.
+    path = extracted.value_or(String(kExtractFolder) + alias + type->fileEnding);
+    if (!extracted) return;
+    if (const DWORD error = OpenDevice(path); error != 0) ExplainRefusedFile(path, error);
 }
 
 Audio::~Audio() {
@@ -133,12 +161,12 @@ Audio::~Audio() {
     if (notifyWindow) platform::DestroyMessageTarget(notifyWindow);
 }
 
-void Audio::OpenDevice(const String& fileName) {
+DWORD Audio::OpenDevice(const String& fileName) {
     String command(L"");
     if (const SoundType* type = TypeOfFile(fileName)) {
         command = String(L"open \"") + fileName + L"\" type " + type->deviceType + L" alias " + alias;
     }
-    if (platform::SendMediaCommand(command.ToWideText(), nullptr, 0, nullptr) != 0) return;
+    if (const DWORD error = platform::SendMediaCommand(command.ToWideText(), nullptr, 0, nullptr)) return error;
 
     platform::SendMediaCommand((String(L"set ") + alias + L" time format milliseconds").ToWideText(), nullptr, 0,
                                nullptr);
@@ -149,15 +177,16 @@ void Audio::OpenDevice(const String& fileName) {
 
     notifyWindow = platform::CreateMessageTarget(
         [this](UINT message, WPARAM wParam, LPARAM lParam) { return NotifyWindowProc(message, wParam, lParam); });
+    return 0;
 }
 
-String Audio::ExtractResourceToFile(int resourceId, const String& resourceType, const String& fileName) {
+std::optional<String> Audio::ExtractResourceToFile(int resourceId, const String& resourceType, const String& fileName) {
     const String local = String(kExtractFolder) + fileName;
     const auto bytes = platform::FindResource(resourceId, resourceType.ToWideText());
     if (!bytes) {
         platform::WriteNotice(L"sound resource " + std::to_wstring(resourceId) + L" of type \"" +
                               resourceType.ToWideText() + L"\" is not played: the program has no such resource");
-        return local;
+        return std::nullopt;
     }
     if (WriteExtractedFile(ToPath(local), *bytes)) return local;
     std::string error;
@@ -168,7 +197,7 @@ String Audio::ExtractResourceToFile(int resourceId, const String& resourceType, 
                               resourceType.ToWideText() + L"\" is not played: neither " + kExtractFolder +
                               L" nor a private folder can be written" +
                               (error.empty() ? L"" : L" (" + platform::FromUtf8(error) + L")"));
-        return local;
+        return std::nullopt;
     }
     SayWhereResourcesGo(folder);
     return String(platform::FromUtf8(file.string()).c_str());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <optional>
 
 #include "engine/events/Caller.h"
 #include "engine/platform/WinTypes.h"
@@ -61,11 +62,14 @@ public:
     CallerType GetCallerType() const override { return CallerType::Audio; }
 
 private:
-    void OpenDevice(const String& fileName);
+    /// Opens the device on the file; the media layer's error, 0 when it opened.
+    DWORD OpenDevice(const String& fileName);
     void SendCommand(const String& command);
     /// Writes the resource to temp/<fileName>, or to the process's private folder when temp/ cannot be
-    /// written; the file written, or temp/<fileName> when none was.
-    static String ExtractResourceToFile(int resourceId, const String& resourceType, const String& fileName);
+    /// written; the file written, or nothing (after saying why) when the program has no such resource
+    /// or no file could be written.
+    static std::optional<String> ExtractResourceToFile(int resourceId, const String& resourceType,
+                                                       const String& fileName);
     /// The notification target's procedure: the end of a play with notify arrives here.
     LRESULT NotifyWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
 

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "engine/platform/MessageLog.h"
+#include "engine/platform/Settings.h"
 #include "engine/platform/Utf8.h"
 #include "engine/platform/sdl/SystemMessageBox.h"
 
@@ -30,14 +31,8 @@ bool HasDisplay() { return !noDisplay.load() && CanShowSystemMessageBox(); }
 
 // ZUMVO_MESSAGES: "box" (the default with a display) or "stderr"; without a display it is always stderr.
 bool ShowsBoxes() {
-    const char* setting = std::getenv("ZUMVO_MESSAGES");
-    if (setting && std::strcmp(setting, "stderr") == 0) return false;
-    if (setting && *setting && std::strcmp(setting, "box") != 0) {
-        static std::once_flag warned;
-        std::call_once(warned, [setting] {
-            std::fprintf(stderr, "[zumvo] ZUMVO_MESSAGES=%s is neither box nor stderr; using the default\n", setting);
-        });
-    }
+    constexpr std::size_t kStandardError = 1;
+    if (Settings::Process().Choice(Setting::Messages) == kStandardError) return false;
     return HasDisplay();
 }
 

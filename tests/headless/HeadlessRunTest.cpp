@@ -134,7 +134,9 @@ TEST(HeadlessRun, AMalformedScriptOrSettingStopsTheRunBeforeTheGameIsConfigured)
          script + ":4: expected x and y as whole numbers from 0 to 32767 after \"mouse move\", "
                   "found the end of the line"},
         {{{"INPUT", folder + "missing.txt"}}, folder + "missing.txt: cannot read the input script"},
-        {{{"FIXED_STEP", "0"}}, "ZUMVO_FIXED_STEP=0: expected seconds per frame above 0, such as 0.016667"},
+        {{{"FIXED_STEP", "0"}}, "ZUMVO_FIXED_STEP=0: expected seconds per frame from 0.000001 to 1, such as 0.016667"},
+        {{{"FIXED_STEP", "1e10"}},
+         "ZUMVO_FIXED_STEP=1e10: expected seconds per frame from 0.000001 to 1, such as 0.016667"},
         // A directory is not an empty script, and a frame's events beyond what the queue holds are not lost.
         {{{"INPUT", folder}}, folder + ": cannot read the input script: not a regular file (a directory)"},
         {{{"INPUT", Script(folder + "many-", Keys(70000))}},

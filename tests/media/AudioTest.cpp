@@ -283,6 +283,19 @@ TEST_F(AudioTest, AMissingResourceLeavesNoFileAndDoesNotOpen) {
     EXPECT_NE(said.find("no such resource"), std::string::npos) << said;
 }
 
+// A sound an earlier run left below temp/ under the same name is not taken for the missing one.
+TEST_F(AudioTest, AMissingResourceDoesNotOpenAFileLeftUnderItsName) {
+    std::filesystem::create_directory("temp");
+    for (int alias = 0; alias < 50; ++alias)
+        std::filesystem::copy_file("tone.mp3", "temp/audio" + std::to_string(alias) + ".mp3");
+    testing::internal::CaptureStderr();
+    const Audio audio(999, String(L"MP3"));
+    testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(std::filesystem::exists(Text(audio.GetPath()))) << "the alias is past the files planted";
+    EXPECT_FALSE(audio.IsOpen());
+    EXPECT_EQ(sounds.Bytes(Text(audio.GetPath())), sounds.Bytes("tone.mp3")) << "the old file stays as it was";
+}
+
 // An installed game's folder is not writable; a file named temp stands in for that even for root.
 TEST_F(AudioTest, WhenTempCannotBeWrittenAResourceGoesToThePrivateFolderAndSaysWhere) {
     std::ofstream(sounds.Folder() / "temp") << "not a folder";

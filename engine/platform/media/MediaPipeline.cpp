@@ -6,6 +6,7 @@
 #include "engine/platform/MessageQueue.h"
 #include "engine/platform/media/GStreamerRuntime.h"
 #include "engine/platform/media/MediaErrors.h"
+#include "engine/platform/media/Mp3Length.h"
 
 namespace platform {
 
@@ -49,7 +50,12 @@ DWORD MediaPipeline::Open(const GStreamerRuntime& runtime, const std::string& pa
 
     bus.reset(gst_element_get_bus(playbin.get()));
     gst_bus_set_sync_handler(bus.get(), &MediaPipeline::OnBusMessage, this, nullptr);
-    return Preroll();
+    const DWORD result = Preroll();
+    // An MP3 without a frame stating its length: the decoder's guess comes from the first frames only.
+    if (result == 0) {
+        if (const auto estimate = Mp3Length::OfFile(path)) lengthMs = *estimate;
+    }
+    return result;
 }
 
 DWORD MediaPipeline::Preroll() {

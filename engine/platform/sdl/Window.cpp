@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/platform/MessageBox.h"
+#include "engine/platform/Settings.h"
 #include "engine/platform/sdl/SurfacePtr.h"
 #include "engine/platform/sdl/VideoSystem.h"
 
@@ -56,13 +57,12 @@ bool HasHardwareRenderer(const VideoSystem& video) {
 }
 
 // ZUMVO_PRESENT=renderer or =surface forces that present path (`forced` says so); anything else leaves
-// the choice to the machine, and a value that is neither says so once per window.
+// the choice to the machine, and the settings report a value that is neither.
 bool ChooseAccelerated(const VideoSystem& video, bool& forced) {
-    const char* asked = SDL_getenv("ZUMVO_PRESENT");
-    forced = asked != nullptr && (std::strcmp(asked, "renderer") == 0 || std::strcmp(asked, "surface") == 0);
-    if (forced) return std::strcmp(asked, "renderer") == 0;
-    if (asked != nullptr && *asked != '\0')
-        std::fprintf(stderr, "ZUMVO_PRESENT=%s is not 'renderer' or 'surface'; choosing by the machine\n", asked);
+    constexpr std::size_t kRenderer = 0;
+    const auto asked = Settings::Process().Choice(Setting::Present);
+    forced = asked.has_value();
+    if (forced) return *asked == kRenderer;
     return HasHardwareRenderer(video);
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/platform/images/ImageDecoder.h"
+#include "tests/support/TestBytes.h"
 #include "tests/support/TestImages.h"
 #include "tests/support/TestPng.h"
 
@@ -17,25 +18,10 @@ namespace {
 using platform::ImageHeader;
 using Kind = ImageHeader::Kind;
 
-std::vector<std::byte> Bytes(std::initializer_list<int> values) {
-    std::vector<std::byte> out;
-    for (const int v : values) out.push_back(static_cast<std::byte>(v));
-    return out;
-}
-
-std::vector<std::byte> Text(const std::string& text) {
-    std::vector<std::byte> out;
-    for (const char c : text) out.push_back(static_cast<std::byte>(c));
-    return out;
-}
-
-std::vector<std::byte> Join(std::initializer_list<std::vector<std::byte>> parts) {
-    std::vector<std::byte> out;
-    for (const auto& part : parts) out.insert(out.end(), part.begin(), part.end());
-    return out;
-}
-
-std::vector<std::byte> Zeros(std::size_t count) { return std::vector<std::byte>(count); }
+using testing_support::Bytes;
+using testing_support::Join;
+using testing_support::Text;
+using testing_support::Zeros;
 
 std::vector<std::byte> Cut(std::vector<std::byte> bytes, std::size_t size) {
     bytes.resize(size);

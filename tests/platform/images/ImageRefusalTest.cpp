@@ -13,6 +13,7 @@
 
 #include "engine/platform/images/ImageDecoder.h"
 #include "engine/platform/images/ImageHeader.h"
+#include "tests/support/TestBytes.h"
 #include "tests/support/TestImages.h"
 #include "tests/support/TestPng.h"
 
@@ -23,25 +24,10 @@ using testing_support::PixelNear;
 
 constexpr std::uint32_t kRed = 0xFFFF0000u;
 
-std::vector<std::byte> Bytes(std::initializer_list<int> values) {
-    std::vector<std::byte> out;
-    for (const int v : values) out.push_back(static_cast<std::byte>(v));
-    return out;
-}
-
-std::vector<std::byte> Text(const std::string& text) {
-    std::vector<std::byte> out;
-    for (const char c : text) out.push_back(static_cast<std::byte>(c));
-    return out;
-}
-
-std::vector<std::byte> Join(std::initializer_list<std::vector<std::byte>> parts) {
-    std::vector<std::byte> out;
-    for (const auto& part : parts) out.insert(out.end(), part.begin(), part.end());
-    return out;
-}
-
-std::vector<std::byte> Zeros(std::size_t count) { return std::vector<std::byte>(count); }
+using testing_support::Bytes;
+using testing_support::Join;
+using testing_support::Text;
+using testing_support::Zeros;
 
 std::vector<std::byte> Le16(int v) { return Bytes({v & 0xFF, (v >> 8) & 0xFF}); }
 std::vector<std::byte> Be16(int v) { return Bytes({(v >> 8) & 0xFF, v & 0xFF}); }
