@@ -9,7 +9,8 @@ include(CMakePackageConfigHelpers)
 set_target_properties(zumvo_engine PROPERTIES EXPORT_NAME engine)
 set_target_properties(zumvo_embed_resources PROPERTIES EXPORT_NAME embed_resources)
 set_target_properties(zumvo_compare PROPERTIES EXPORT_NAME compare)
-install(TARGETS zumvo_engine zumvo_embed_resources zumvo_compare EXPORT ZumvoTargets
+set_target_properties(zumvo_run PROPERTIES EXPORT_NAME run)
+install(TARGETS zumvo_engine zumvo_embed_resources zumvo_compare zumvo_run EXPORT ZumvoTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development
         LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT runtime
         RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT runtime)
@@ -35,7 +36,7 @@ configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/ZumvoConfig.cmake.in
 write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/ZumvoConfigVersion.cmake
   COMPATIBILITY SameMinorVersion)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/ZumvoConfig.cmake ${CMAKE_CURRENT_BINARY_DIR}/ZumvoConfigVersion.cmake
-              ${CMAKE_CURRENT_LIST_DIR}/ZumvoResources.cmake
+              ${CMAKE_CURRENT_LIST_DIR}/ZumvoResources.cmake ${CMAKE_CURRENT_LIST_DIR}/ZumvoGame.cmake
         DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/Zumvo COMPONENT development)
 
 # pkg-config: the prefix is found from the file's own place, so the installed tree can be moved.
@@ -69,8 +70,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 
 set(CPACK_COMPONENT_RUNTIME_DESCRIPTION "Zumvo game engine: tools and runtime files
 zumvo-compare (a captured frame against its reference), zumvo-new-game (a new game from the
-template), the resource embedder and, in a shared build, the engine library; with the sound plugins,
-the General MIDI soundfont and the font a game needs to sound and look as made.")
+template), zumvo-run (a game library run and reloaded when rebuilt), the resource embedder and, in a
+shared build, the engine library; with the sound plugins, the General MIDI soundfont and the font a
+game needs to sound and look as made.")
 set(CPACK_COMPONENT_DEVELOPMENT_DESCRIPTION "Zumvo game engine: development files
 The headers, the static engine library, the CMake package (find_package(Zumvo)) and the pkg-config
 file (zumvo.pc) to build a game on the engine.")

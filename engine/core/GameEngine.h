@@ -12,11 +12,13 @@
 //   Full screen ............ EnterFullScreen, LeaveFullScreen, the window's position
 //   Everyday features ...... MeasureString, font files, gamepads, SaveScreenshot
 //   Troubleshooting ........ ShowMessage, DebugOutput
-// Sound (Audio) and timers (Timer, StopWatch) are classes of their own. The private part holds the
+//   Sound effects .......... StopVoice, SetVoiceVolume, IsVoicePlaying, StopAllVoices, SetEffectsVolume
+// Sound (Audio, SoundEffect) and timers (Timer, StopWatch) are classes of their own. The private part holds the
 // helpers first, then the fields, in the order they are made and (reversed) destroyed.
 
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -78,6 +80,19 @@ public:
     /// SIGTERM end the loop as a closed window does; a program that cannot end within 2 seconds, has a
     /// message box open or gets a second signal ends at once (platform::SignalWatch).
     int Run(HINSTANCE instance, int showCommand);
+
+    // Live reload (GameEngineReload.cpp), what the zumvo-run host swaps a game's code with. Main thread.
+    /// Called between frames: before each frame of a driven run with that frame's number, and on every
+    /// pass of the ordinary loop, frames running or not, with 0. Nothing is called until it is set.
+    void SetBetweenFramesHook(std::function<void(long long frame)> hook);
+    /// Runs `work` with the game held still: no KeyStroke and no timer callback is under way or starts
+    /// meanwhile.
+    void HoldGameStill(const std::function<void()>& work);
+    /// The installed game, or null.
+    AbstractGame* GetGame() const { return game.get(); }
+    /// Deletes the installed game; DrawString uses the default font again and the next frame is drawn
+    /// whole, so that nothing of the game's is used after it.
+    void DeleteGame();
 
     // Settings: read when the window and the render target are created, so they take effect inside
     // GameConfigure.
@@ -371,6 +386,20 @@ public:
     /// written.
     bool SaveScreenshot(String fileName) const;
 
+    // Sound effects: the voices that SoundEffect::Play starts. Any thread.
+    /// Voices that play at once; a play when all are busy takes the one that started first.
+    static constexpr int VOICES = 32;
+    /// Stops the voice; an id that has ended (or -1) is ignored.
+    void StopVoice(int id);
+    /// The voice's volume, 0 to 1; an id that has ended is ignored.
+    void SetVoiceVolume(int id, double volume);
+    /// Whether the voice is still sounding (false once it has ended, been stopped or been taken).
+    bool IsVoicePlaying(int id) const;
+    /// Stops every voice.
+    void StopAllVoices();
+    /// The volume of all effects together, 0 to 1 (1 at start); Audio is not affected.
+    void SetEffectsVolume(double volume);
+
     // Troubleshooting: messages and diagnostics.
     /// A warning box captioned with the title ("No Title", kept from then on, while it is empty). The
     /// message also goes to standard error; with ZUMVO_MESSAGES=stderr, or without a display, only
@@ -512,6 +541,8 @@ private:
     std::atomic<bool> keyboardStepped{false};
     long long pollsRequested = 0; // under keyboardWakeMutex
     long long pollsDone = 0;      // under keyboardWakeMutex
+
+    std::function<void(long long frame)> betweenFrames; // live reload's check, when set
 
     std::recursive_mutex gameMutex;
     std::mutex keyListMutex; // guards watchedKeys against replacement while the keyboard thread reads it

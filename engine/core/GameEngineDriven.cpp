@@ -18,6 +18,7 @@
 #include "engine/platform/sdl/EventPump.h"
 #include "engine/platform/sdl/SyntheticInput.h"
 #include "engine/platform/sdl/Window.h"
+#include "engine/platform/sound/EffectMixer.h"
 #include "engine/platform/timer/TimerQueue.h"
 
 namespace {
@@ -40,12 +41,14 @@ bool GameEngine::PrepareRun() {
     if (drivenRun->IsHeadless()) {
         platform::SetNoDisplayForMessages(true);
         platform::UseSilentMediaSink();
+        platform::EffectMixer::Instance().SetOutput(platform::EffectMixer::Output::Silent);
     }
     if (drivenRun->HasFixedStep()) {
         // From here on time is the frames' time: stopwatches, tick counts, timers, sounds, key polls.
         platform::FrameClock::Start();
         platform::TimerQueue::Instance().FollowFrameClock(true);
         platform::SetMediaFrameClocked(true);
+        platform::EffectMixer::Instance().SetOutput(platform::EffectMixer::Output::Frames);
         keyboardStepped.store(true);
         NudgeKeyboard();
     }
@@ -54,6 +57,7 @@ bool GameEngine::PrepareRun() {
 
 void GameEngine::EndDrivenServices() {
     platform::SetMediaFrameClocked(false);
+    platform::EffectMixer::Instance().SetOutput(platform::EffectMixer::Output::Device);
     platform::TimerQueue::Instance().FollowFrameClock(false);
     platform::FrameClock::Stop();
     platform::SetMediaAudioSinkFactory(nullptr);
@@ -71,6 +75,7 @@ int GameEngine::RunDrivenLoop() {
     long long frame = 0;
     for (;;) {
         const long long next = frame + 1;
+        if (betweenFrames) betweenFrames(next);
         ApplyScriptEvents(next);
         if (!DrainMessages(exitCode)) break;
         if (drivenRun->HasFixedStep()) {

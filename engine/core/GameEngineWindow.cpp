@@ -72,6 +72,7 @@ int GameEngine::Run(HINSTANCE instance, int showCommand) {
 int GameEngine::RunMessageLoop() {
     platform::PostedMessage message{};
     for (;;) {
+        if (betweenFrames) betweenFrames(0);
         if (eventPump->Poll(message)) {
             if (message.message == WM_QUIT) return static_cast<int>(message.wParam);
             DispatchPosted(message);

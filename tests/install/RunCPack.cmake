@@ -51,7 +51,7 @@ function(expect_parts package)
 endfunction()
 
 expect_parts(${runtime_deb}
-  HAS bin/zumvo-compare bin/zumvo-new-game bin/zumvo_embed_resources share/zumvo/new-game-template/main.cpp.in
+  HAS bin/zumvo-compare bin/zumvo-new-game bin/zumvo-run bin/zumvo_embed_resources share/zumvo/new-game-template/main.cpp.in
   LACKS include lib/libzumvo_engine.a lib/cmake lib/pkgconfig)
 expect_parts(${development_deb}
   HAS lib/libzumvo_engine.a include/zumvo/GameEngine.h include/zumvo/engine/core/GameEngine.h
