@@ -42,10 +42,18 @@ TEST(TemplateGame, InAWindowTheBallFollowsThePointer) {
     ASSERT_TRUE(session) << error;
     // The pointer starts off the window, so the moves below are the only ones over it.
     ASSERT_TRUE(session->Tool({"xdotool", "mousemove", "799", "599"}));
+    // Whatever fails below, the screen is kept for a person to look at.
+    struct ScreenOnFailure {
+        const e2e::XvfbSession& session;
+        ~ScreenOnFailure() {
+            if (::testing::Test::HasFailure()) session.SaveScreen("TemplateGame-window.png");
+        }
+    } keep{*session};
     auto game = session->Launch({TEMPLATE_GAME});
     ASSERT_TRUE(game);
     const auto window = session->FindWindow("SpaceRace", 10s);
-    ASSERT_TRUE(window);
+    ASSERT_TRUE(window) << "no window within 10 s; the game " << (game->Running() ? "still runs" : "has ended")
+                        << ", its output: " << game->Output();
 
     // Screenshots until the ball shows at `ball` and `gone` is background again, or a limit passes.
     const auto showsBallAt = [&](Point ball, Point gone) {
@@ -67,7 +75,6 @@ TEST(TemplateGame, InAWindowTheBallFollowsThePointer) {
         EXPECT_TRUE(showsBallAt(move, last));
         last = move;
     }
-    if (HasFailure()) session->SaveScreen("TemplateGame-window.png");
     game->Signal(SIGTERM);
     EXPECT_EQ(game->Wait(5s), std::optional<int>(0));
 }
