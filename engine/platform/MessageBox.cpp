@@ -1,13 +1,12 @@
 #include "engine/platform/MessageBox.h"
 
 #include <atomic>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <utility>
 
-#include "engine/platform/MessageLog.h"
+#include "engine/platform/Diagnostics.h"
 #include "engine/platform/Settings.h"
 #include "engine/platform/Utf8.h"
 #include "engine/platform/sdl/SystemMessageBox.h"
@@ -36,13 +35,6 @@ bool ShowsBoxes() {
     return HasDisplay();
 }
 
-std::string Entry(const std::wstring& caption, const std::wstring& text, const std::wstring& cause, MessageKind kind) {
-    std::string entry = std::string("[") + (kind == MessageKind::Error ? "error" : "warning") + "] " + ToUtf8(caption) +
-                        ": " + ToUtf8(text) + "\n";
-    if (!cause.empty()) entry += "  cause: " + ToUtf8(cause) + "\n";
-    return entry;
-}
-
 // The box on the screen names the cause under the message, as standard error does.
 std::string BoxText(const std::wstring& text, const std::wstring& cause) {
     return cause.empty() ? ToUtf8(text) : ToUtf8(text) + "\n\nCause: " + ToUtf8(cause);
@@ -52,7 +44,7 @@ std::string BoxText(const std::wstring& text, const std::wstring& cause) {
 void ShowMessageBox(const std::wstring& caption, const std::wstring& text, MessageKind kind) {
     const bool boxes = ShowsBoxes();
     const std::wstring cause = std::exchange(nextCause, {});
-    MessageLog::Standard().Write(Entry(caption, text, cause, kind), !boxes);
+    Diagnostics::Message(kind == MessageKind::Error, ToUtf8(caption), ToUtf8(text), ToUtf8(cause), !boxes);
 
     MessageHandler handler;
     {
@@ -81,16 +73,12 @@ MessageHandler SetMessageHandler(MessageHandler handler) {
 
 void ExplainNextMessage(const std::wstring& cause) { nextCause = cause; }
 
-void WriteNotice(const std::wstring& text) { MessageLog::Standard().Write("[zumvo] " + ToUtf8(text) + "\n", true); }
+void WriteNotice(const std::wstring& text) { Diagnostics::Note(ToUtf8(text)); }
 
 void SetNoDisplayForMessages(bool on) { noDisplay.store(on); }
 
 void SetMessageBoxOwner(void* window) { SetSystemMessageBoxOwner(window); }
 
-void WriteDebugOutput(const std::wstring& text) {
-    const std::string text8 = ToUtf8(text);
-    std::fwrite(text8.data(), 1, text8.size(), stderr);
-    std::fflush(stderr);
-}
+void WriteDebugOutput(const std::wstring& text) { Diagnostics::Raw(ToUtf8(text)); }
 
 } // namespace platform
