@@ -14,6 +14,8 @@ using Clock = std::chrono::steady_clock;
 
 // What the window manager's start-up command prints once the window manager is ready.
 constexpr const char* kReadyLine = "zumvo-window-manager-ready";
+// A session bus address that libdbus and GLib refuse at once, without starting a bus.
+constexpr const char* kNoSessionBus = "disabled:";
 
 // The integer after `label` in a tool's output, or nothing.
 std::optional<int> NumberAfter(const std::string& text, const std::string& label) {
@@ -95,15 +97,14 @@ bool XvfbSession::StartWindowManager(std::string& error) {
 }
 
 XvfbSession::~XvfbSession() {
+    // The window manager first, so that the server does not outlive it by a failure of its own.
     for (auto* process : {&windowManager, &server}) {
-        if (!*process) continue;
-        (*process)->Signal(SIGTERM);
-        (*process)->Wait(2s);
+        if (*process) (*process)->EndGroup(2s);
     }
 }
 
 bool XvfbSession::WaitForWindowManager(std::chrono::milliseconds limit) const {
-    const auto deadline = Clock::now() + limit;
+    const auto deadline = Clock::now() + TimeLimit(limit);
     while (Clock::now() < deadline) {
         const auto answer = Tool({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"});
         if (answer && answer->find("window id") != std::string::npos) return true;
@@ -113,7 +114,12 @@ bool XvfbSession::WaitForWindowManager(std::chrono::milliseconds limit) const {
 }
 
 Environment XvfbSession::ClientEnvironment() const {
-    return {{"DISPLAY", display}, {"SDL_VIDEODRIVER", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}};
+    // No session bus: a library that finds none would start one itself (fork, exec), a daemon that
+    // outlives the test and, under the sanitizers, a fork that can deadlock.
+    return {{"DISPLAY", display},
+            {"SDL_VIDEODRIVER", std::nullopt},
+            {"WAYLAND_DISPLAY", std::nullopt},
+            {"DBUS_SESSION_BUS_ADDRESS", kNoSessionBus}};
 }
 
 std::optional<Process> XvfbSession::Launch(const std::vector<std::string>& arguments) const {
@@ -132,7 +138,7 @@ std::optional<std::string> XvfbSession::Tool(const std::vector<std::string>& arg
 }
 
 std::optional<WindowGeometry> XvfbSession::FindWindow(const std::string& title, std::chrono::milliseconds limit) const {
-    const auto deadline = Clock::now() + limit;
+    const auto deadline = Clock::now() + TimeLimit(limit);
     while (Clock::now() < deadline) {
         if (const auto found = Tool({"xdotool", "search", "--onlyvisible", "--name", "^" + title + "$"})) {
             std::istringstream ids(*found);
@@ -185,7 +191,7 @@ bool XvfbSession::HoldKey(const std::string& key, std::chrono::milliseconds held
 bool XvfbSession::CloseWithAltF4(const std::string& id) const {
     for (int attempt = 0; attempt < 3; ++attempt) {
         if (!Key("alt+F4")) return false;
-        const auto deadline = Clock::now() + 1s;
+        const auto deadline = Clock::now() + TimeLimit(1s);
         while (Clock::now() < deadline) {
             if (!Tool({"xwininfo", "-id", id})) return true;
             std::this_thread::sleep_for(20ms);
