@@ -11,8 +11,8 @@ build_dir="${2:-build}"
 [ -f "$build_dir/CTestTestfile.cmake" ] || { echo "stress: $build_dir is not a build" >&2; exit 2; }
 . tools/suite-processes.sh
 
-# One endless busy loop per processor this script may run on, at the lowest priority: it takes what
-# the tests leave, without starving them outright.
+# One endless busy loop per processor this script may run on, at the tests' own priority: each
+# program of the tests gets about half a processor, as on a machine busy with other builds.
 load=()
 end_load() {
   [ "${#load[@]}" -gt 0 ] && kill "${load[@]}" 2>/dev/null
@@ -21,7 +21,7 @@ end_load() {
 }
 trap end_load EXIT
 for _ in $(seq "$(nproc)"); do
-  nice -n 19 sh -c 'while :; do :; done' &
+  sh -c 'while :; do :; done' &
   load+=("$!")
 done
 echo "stress: $rounds rounds of the xvfb and headless labels in $build_dir, $(nproc) processors kept busy"

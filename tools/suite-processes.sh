@@ -37,7 +37,10 @@ suite_end_processes() {
 # Runs ctest with the mark, then ends whatever of the run is left; ctest's exit status.
 suite_ctest() {
   local status=0
-  ZUMVO_TEST_RUN="$suite_mark" ctest "$@" || status=$?
+  # In the background, so that a signal to this shell is acted on at once: its EXIT trap then ends
+  # CTest (which carries the mark too) and everything the tests started.
+  ZUMVO_TEST_RUN="$suite_mark" ctest "$@" &
+  wait "$!" || status=$?
   suite_end_processes
   return "$status"
 }
