@@ -220,20 +220,31 @@ void Process::End() {
 }
 
 void Process::EndGroup(std::chrono::milliseconds grace) {
-    if (id <= 0) return;
-    if (!exitCode) {
-        kill(-id, SIGTERM);
-        Wait(grace);
-    }
-    // Whatever the leader left behind in its group, and the leader itself when it ignored SIGTERM. The
-    // group's id stays taken while any of its members lives, so this reaches no stranger.
+    if (id <= 0 || exitCode) return;
+    kill(-id, SIGTERM);
+    if (Wait(grace)) return;
     kill(-id, SIGKILL);
-    if (!exitCode) {
-        int status = 0;
-        while (waitpid(id, &status, 0) < 0 && errno == EINTR) {
-        }
-        exitCode = -1;
+    while (!Reap(true)) {
     }
+}
+
+bool Process::Reap(bool block) {
+    // The exit is looked at without reaping: until it is reaped, the leader holds its id, so the group
+    // signal reaches what it left in its group and nobody else (a reaped id may soon be another's).
+    siginfo_t info{};
+    const int flags = WEXITED | WNOWAIT | (block ? 0 : WNOHANG);
+    if (waitid(P_PID, static_cast<id_t>(id), &info, flags) != 0) {
+        if (errno == EINTR) return false;
+        exitCode = -1; // not ours to wait for (any more)
+        return true;
+    }
+    if (info.si_pid != id) return false;
+    kill(-id, SIGKILL);
+    int status = 0;
+    while (waitpid(id, &status, 0) < 0 && errno == EINTR) {
+    }
+    exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return true;
 }
 
 bool Process::ReadFor(std::chrono::milliseconds limit) {
@@ -269,12 +280,7 @@ bool Process::WaitForLine(const std::string& text, std::chrono::milliseconds lim
 std::optional<int> Process::Wait(std::chrono::milliseconds limit) {
     const auto deadline = Clock::now() + TimeLimit(limit);
     while (!exitCode) {
-        int status = 0;
-        const pid_t done = waitpid(id, &status, WNOHANG);
-        if (done == id) {
-            exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            break;
-        }
+        if (Reap(false)) break;
         if (Clock::now() > deadline) return std::nullopt;
         if (!ReadFor(std::chrono::milliseconds(10))) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }

@@ -38,9 +38,9 @@ bool WaitUntil(std::chrono::milliseconds limit, Condition done,
     }
 }
 
-/// One child process, the leader of its own process group. When this is destroyed, the group is ended:
-/// SIGTERM, then SIGKILL after a grace; the programs left in the group after the leader's exit get
-/// SIGKILL.
+/// One child process, the leader of its own process group. When the leader's exit is seen, whatever it
+/// left in its group gets SIGKILL; when this is destroyed with the leader still running, the group is
+/// ended: SIGTERM, then SIGKILL after a grace.
 class Process {
 public:
     /// Starts `arguments[0]` (searched in PATH) with its standard output on a pipe we read, standard
@@ -71,6 +71,9 @@ public:
 private:
     Process(pid_t processId, int pipeFd) : id(processId), outputFd(pipeFd) {}
     bool ReadFor(std::chrono::milliseconds limit);
+    /// Reaps the leader once it has exited (waiting for that when `block`), after ending its group;
+    /// true when it was reaped, or when there is nothing left to wait for.
+    bool Reap(bool block);
     void End();
 
     pid_t id = -1; ///< also the group's id

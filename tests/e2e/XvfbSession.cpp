@@ -189,13 +189,18 @@ bool XvfbSession::HoldKey(const std::string& key, std::chrono::milliseconds held
 }
 
 bool XvfbSession::CloseWithAltF4(const std::string& id) const {
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        if (!Key("alt+F4")) return false;
-        const auto deadline = Clock::now() + TimeLimit(1s);
-        while (Clock::now() < deadline) {
-            if (!Tool({"xwininfo", "-id", id})) return true;
-            std::this_thread::sleep_for(20ms);
+    // The keys go again after a second, whatever the machine; the window may take longer to go.
+    const auto deadline = Clock::now() + TimeLimit(3s);
+    auto nextKeys = Clock::now();
+    int sent = 0;
+    while (Clock::now() < deadline) {
+        if (sent < 3 && Clock::now() >= nextKeys) {
+            if (!Key("alt+F4")) return false;
+            ++sent;
+            nextKeys = Clock::now() + 1s;
         }
+        if (!Tool({"xwininfo", "-id", id})) return true;
+        std::this_thread::sleep_for(20ms);
     }
     return false;
 }
