@@ -44,7 +44,8 @@ bool WaitUntil(std::chrono::milliseconds limit, Condition done,
 class Process {
 public:
     /// Starts `arguments[0]` (searched in PATH) with its standard output on a pipe we read, standard
-    /// error inherited. Returns nothing when it cannot be started.
+    /// error inherited. Returns nothing when it cannot be started. The program gets SIGKILL when the
+    /// thread that started it ends, so start programs on the test's own thread.
     static std::optional<Process> Start(const std::vector<std::string>& arguments, const Environment& changes = {});
 
     Process(Process&& other) noexcept;
