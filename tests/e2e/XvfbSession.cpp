@@ -57,8 +57,12 @@ std::unique_ptr<XvfbSession> XvfbSession::Start(int width, int height, bool wind
     session->screenWidth = width;
     session->screenHeight = height;
     // -displayfd: the server picks a free display and writes its number once it accepts clients.
+    // -noreset: by default the server resets whenever its last client leaves, and a program that connects
+    // during the reset (after a tool's query, or its own first probe of the display) is refused or cut
+    // off: "cannot open the window" on a loaded machine.
     const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-    session->server = Process::Start({"Xvfb", "-displayfd", "1", "-nolisten", "tcp", "-screen", "0", screen});
+    session->server =
+        Process::Start({"Xvfb", "-displayfd", "1", "-noreset", "-nolisten", "tcp", "-screen", "0", screen});
     if (!session->server || !session->server->WaitForLine("\n", 10s)) {
         error = "Xvfb did not start";
         return nullptr;
