@@ -6,7 +6,8 @@ include(CMakePackageConfigHelpers)
 set_target_properties(zumvo_engine PROPERTIES EXPORT_NAME engine)
 set_target_properties(zumvo_embed_resources PROPERTIES EXPORT_NAME embed_resources)
 set_target_properties(zumvo_compare PROPERTIES EXPORT_NAME compare)
-install(TARGETS zumvo_engine zumvo_embed_resources zumvo_compare EXPORT ZumvoTargets
+set_target_properties(zumvo_run PROPERTIES EXPORT_NAME run)
+install(TARGETS zumvo_engine zumvo_embed_resources zumvo_compare zumvo_run EXPORT ZumvoTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
         RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
@@ -23,7 +24,7 @@ configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/ZumvoConfig.cmake.in
 write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/ZumvoConfigVersion.cmake
   COMPATIBILITY SameMinorVersion)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/ZumvoConfig.cmake ${CMAKE_CURRENT_BINARY_DIR}/ZumvoConfigVersion.cmake
-              ${CMAKE_CURRENT_LIST_DIR}/ZumvoResources.cmake
+              ${CMAKE_CURRENT_LIST_DIR}/ZumvoResources.cmake ${CMAKE_CURRENT_LIST_DIR}/ZumvoGame.cmake
         DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/Zumvo)
 
 # pkg-config: the prefix is found from the file's own place, so the installed tree can be moved.
@@ -35,7 +36,7 @@ set(ZUMVO_PC_LIBS "")
 get_target_property(ZUMVO_ENGINE_TYPE zumvo_engine TYPE)
 if(ZUMVO_ENGINE_TYPE STREQUAL "STATIC_LIBRARY")
   set(dependency_flags ${SDL2_LDFLAGS} ${SDL2_IMAGE_LDFLAGS} ${PANGOCAIRO_LDFLAGS} ${GSTREAMER_LDFLAGS}
-                       ${CLIPPER_LDFLAGS})
+                       ${CLIPPER_LDFLAGS} ${ZLIB_LDFLAGS})
   list(REMOVE_DUPLICATES dependency_flags)
   list(JOIN dependency_flags " " ZUMVO_PC_LIBS)
   string(APPEND ZUMVO_PC_LIBS " -lstdc++")

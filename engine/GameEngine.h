@@ -5,6 +5,8 @@
 
 #include "engine/core/AbstractGame.h"
 #include "engine/core/GameEngine.h"
+#include "engine/core/GameMain.h"
+#include "engine/core/GameState.h"
 #include "engine/drawing/Font.h"
 #include "engine/events/Button.h"
 #include "engine/events/Callable.h"
@@ -20,6 +22,7 @@
 #include "engine/geometry/SimplifiedGeometrySink.h"
 #include "engine/media/Audio.h"
 #include "engine/media/Bitmap.h"
+#include "engine/media/SoundEffect.h"
 #include "engine/platform/GamepadCodes.h"
 #include "engine/platform/ProgramInstance.h"
 #include "engine/platform/WinTypes.h"

@@ -7,8 +7,8 @@ build_packages=(cmake g++ make pkg-config libsdl2-dev libsdl2-image-dev libcairo
   libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev libpolyclipping-dev libgtest-dev libgmock-dev
   libbenchmark-dev zlib1g-dev libx11-dev)
 run_packages=(gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad
-  timgm6mb-soundfont fonts-dejavu-core xfonts-base)
-test_packages=(doxygen xvfb x11-utils xdotool imagemagick sox lame opus-tools openbox xterm clang clang-format
+  gstreamer1.0-pulseaudio timgm6mb-soundfont fonts-dejavu-core xfonts-base)
+test_packages=(doxygen xvfb x11-utils xdotool imagemagick sox lame opus-tools pulseaudio openbox xterm clang clang-format
   librsvg2-bin nodejs npm libgl1-mesa-dri libglx-mesa0)
 
 wanted=()

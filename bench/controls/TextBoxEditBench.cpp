@@ -14,6 +14,7 @@
 #include "engine/platform/controls/ControlInput.h"
 #include "engine/platform/controls/ControlPainter.h"
 #include "engine/platform/controls/EditBehavior.h"
+#include "engine/platform/record/FrameRecorder.h"
 #include "engine/platform/sdl/Clipboard.h"
 
 namespace {
@@ -61,6 +62,24 @@ struct FocusedBox {
     }
 };
 
+/// The same box painted as the engine paints a frame: recorded, compared with the last frame, and
+/// only the damaged part replayed through a scratch picture.
+struct RecordedBox : FocusedBox {
+    std::unique_ptr<platform::Canvas> scratch = platform::Canvas::Create(640, 80);
+    platform::FrameRecorder frames{640, 80};
+
+    explicit RecordedBox(const std::wstring& text) : FocusedBox(text) { Paint(); }
+    void Paint() {
+        frames.Begin();
+        frames.Record().Clear(platform::ColorF{0.9f, 0.9f, 0.9f, 1.0f});
+        platform::PaintChildWindows(frames.Record(), GameEngine::Instance()->GetWindowHandle(), &ParentProcedure);
+        if (frames.Compare().IsEmpty()) return;
+        canvas->BeginDraw();
+        frames.Redraw(*canvas, scratch.get());
+        canvas->EndDraw();
+    }
+};
+
 /// Alternately deletes the character before a caret in the middle of a full box and types one
 /// again: each iteration is one keystroke that changes the text, and the picture that shows it.
 void BM_KeystrokeInAFullBox(benchmark::State& state) {
@@ -79,6 +98,26 @@ void BM_KeystrokeInAFullBox(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_KeystrokeInAFullBox)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+/// The keystroke of BM_KeystrokeInAFullBox, and the frame the engine paints for it, in a box of words
+/// (Arg 0) and in one of a character followed by combining marks (Arg 1), the caret in the middle.
+void BM_KeystrokeInAFullBoxRecorded(benchmark::State& state) {
+    const bool marks = state.range(0) == 1;
+    RecordedBox focused(marks ? L"e" + std::wstring(kFull - 1, L'\u0301') : Words(kFull));
+    platform::SetKeyDown(VK_CONTROL, !marks);
+    for (int i = 0; i < (marks ? kFull / 2 : 2500); ++i) focused.Key(VK_RIGHT); // word by word, or one by one
+    platform::SetKeyDown(VK_CONTROL, false);
+    bool remove = true;
+    for (auto _ : state) {
+        if (remove)
+            focused.Key(VK_BACK);
+        else
+            TypeX();
+        remove = !remove;
+        focused.Paint();
+    }
+}
+BENCHMARK(BM_KeystrokeInAFullBoxRecorded)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Arg(0)->Arg(1);
 
 /// A caret movement in the middle of a full box, and the picture.
 void BM_ArrowKeyInAFullBox(benchmark::State& state) {
@@ -126,5 +165,23 @@ void BM_PasteTheWholeLength(benchmark::State& state) {
     platform::SetKeyDown(VK_CONTROL, false);
 }
 BENCHMARK(BM_PasteTheWholeLength)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+/// The same with 30,000 combining marks after one character, pasted over words and back.
+void BM_PasteTheWholeLengthOfMarks(benchmark::State& state) {
+    FocusedBox focused(Words(kFull));
+    const std::wstring words = Words(kFull);
+    const std::wstring marks = L"e" + std::wstring(kFull - 1, L'\u0301');
+    bool useMarks = true;
+    platform::SetKeyDown(VK_CONTROL, true);
+    for (auto _ : state) {
+        platform::SetClipboardText(useMarks ? marks : words);
+        useMarks = !useMarks;
+        focused.Key('A');
+        focused.Key('V');
+        focused.Paint();
+    }
+    platform::SetKeyDown(VK_CONTROL, false);
+}
+BENCHMARK(BM_PasteTheWholeLengthOfMarks)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 } // namespace

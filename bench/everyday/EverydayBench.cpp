@@ -1,5 +1,6 @@
-// MeasureString of a 20-character text with its layout kept and laid out anew, and the event drain and
-// the whole frame (SDL's dummy video driver, no pads plugged in) with and without the gamepad layer.
+// MeasureString of a 20-character text with its layout kept and laid out anew, and of long texts; the
+// event drain and the whole frame (SDL's dummy video driver, no pads plugged in) with and without the
+// gamepad layer.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -53,6 +54,35 @@ void BM_MeasureStringCold(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_MeasureStringCold)->Unit(benchmark::kMicrosecond);
+
+// Long texts: 150,000 words on one line (wider than the text library's units reach), 100,000 lines of
+// "line\r\n", and one character with 100,000 combining marks. Each is measured anew every time.
+void BM_MeasureStringLong(benchmark::State& state) {
+    GameEngine* engine = TextEngine();
+    std::wstring text;
+    switch (state.range(0)) {
+    case 0:
+        for (int i = 0; i < 150000; ++i) text += L"word ";
+        break;
+    case 1:
+        for (int i = 0; i < 100000; ++i) text += L"line\r\n";
+        break;
+    default:
+        text = L"e" + std::wstring(100000, L'\u0301');
+        break;
+    }
+    int round = 0;
+    for (auto _ : state) {
+        // A text not measured before, so that no kept layout answers.
+        state.PauseTiming();
+        const String measured((std::to_wstring(++round) + text).c_str());
+        state.ResumeTiming();
+        const DOUBLE2 size = engine->MeasureString(measured);
+        state.counters["width"] = size.x;
+        state.counters["height"] = size.y;
+    }
+}
+BENCHMARK(BM_MeasureStringLong)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // What a frame's message drain costs when no events wait: with the gamepad layer (Arg 1) SDL also
 // updates its joysticks on every poll.

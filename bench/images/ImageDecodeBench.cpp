@@ -1,5 +1,5 @@
-// Decoding a 1024 x 1024 PNG: SDL2_image alone against the whole load (decode, conversion to
-// premultiplied ARGB32), so the conversion's share shows in one run.
+// Decoding a 1024 x 1024 PNG: SDL2_image alone against the whole load (the check of its image data's
+// length, decode, conversion to premultiplied ARGB32), so the shares show in one run.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -11,6 +11,7 @@
 
 #include "engine/platform/canvas/Canvas.h"
 #include "engine/platform/images/ImageDecoder.h"
+#include "engine/platform/images/PngDataCheck.h"
 
 namespace {
 
@@ -61,5 +62,12 @@ void DecodeAndConvert(benchmark::State& state) {
     }
 }
 BENCHMARK(DecodeAndConvert)->Unit(benchmark::kMillisecond);
+
+// The bound on a PNG's image data that DecodeImageMemory checks first: one inflation, discarded.
+void PngDataCheck(benchmark::State& state) {
+    const auto& png = Png();
+    for (auto _ : state) benchmark::DoNotOptimize(platform::IsPngDataWithinHeader(png));
+}
+BENCHMARK(PngDataCheck)->Unit(benchmark::kMillisecond);
 
 } // namespace

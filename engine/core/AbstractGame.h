@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/GameState.h"
 #include "engine/platform/WinTypes.h"
 
 /// The interface every game implements. Every operation has a default body, so a game overrides only
@@ -39,4 +40,17 @@ public:
     virtual void GamePaint(RECT clientRect) { (void)clientRect; }
     /// Every frame of the frame loop; seconds since the previous frame, at most 0.05.
     virtual void GameUpdate(double seconds) { (void)seconds; }
+    /// Live reload (zumvo-run, docs/guide/live-reload.md): before the game's old code is unloaded, puts
+    /// what the new code should carry on with into `state`. False (the default) keeps nothing, and the
+    /// new code starts from GameBegin. Main thread.
+    virtual bool GameSave(GameState& state) {
+        (void)state;
+        return false;
+    }
+    /// Live reload: the new code's game takes the state its old code saved, instead of GameBegin. False
+    /// (the default) rejects it: the state is dropped and GameBegin runs instead. Main thread.
+    virtual bool GameLoad(const GameState& state) {
+        (void)state;
+        return false;
+    }
 };

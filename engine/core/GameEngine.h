@@ -12,11 +12,13 @@
 //   Full screen ............ EnterFullScreen, LeaveFullScreen, the window's position
 //   Everyday features ...... MeasureString, font files, gamepads, SaveScreenshot
 //   Troubleshooting ........ ShowMessage, DebugOutput
-// Sound (Audio) and timers (Timer, StopWatch) are classes of their own. The private part holds the
+//   Sound effects .......... StopVoice, SetVoiceVolume, IsVoicePlaying, StopAllVoices, SetEffectsVolume
+// Sound (Audio, SoundEffect) and timers (Timer, StopWatch) are classes of their own. The private part holds the
 // helpers first, then the fields, in the order they are made and (reversed) destroyed.
 
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -41,17 +43,17 @@ class HitRegion;
 namespace platform {
 class Canvas;
 class Console;
+class DrawingTarget;
 class DrivenRun;
 class FrameRecorder;
 class EventPump;
-class ParallelReplay;
+class PaintCycle;
 class Gamepads;
 class Window;
 struct PostedMessage;
 class SolidBrush;
 class SyntheticInput;
 class TextFactory;
-class TextRenderer;
 } // namespace platform
 
 /// The process-wide engine: owns the window, the loops, the device resources and the game. Reached
@@ -78,6 +80,19 @@ public:
     /// SIGTERM end the loop as a closed window does; a program that cannot end within 2 seconds, has a
     /// message box open or gets a second signal ends at once (platform::SignalWatch).
     int Run(HINSTANCE instance, int showCommand);
+
+    // Live reload (GameEngineReload.cpp), what the zumvo-run host swaps a game's code with. Main thread.
+    /// Called between frames: before each frame of a driven run with that frame's number, and on every
+    /// pass of the ordinary loop, frames running or not, with 0. Nothing is called until it is set.
+    void SetBetweenFramesHook(std::function<void(long long frame)> hook);
+    /// Runs `work` with the game held still: no KeyStroke and no timer callback is under way or starts
+    /// meanwhile.
+    void HoldGameStill(const std::function<void()>& work);
+    /// The installed game, or null.
+    AbstractGame* GetGame() const { return game.get(); }
+    /// Deletes the installed game; DrawString uses the default font again and the next frame is drawn
+    /// whole, so that nothing of the game's is used after it.
+    void DeleteGame();
 
     // Settings: read when the window and the render target are created, so they take effect inside
     // GameConfigure.
@@ -170,13 +185,15 @@ public:
     bool EndFrame();
     /// True inside GamePaint; otherwise shows the refusal message and returns false.
     bool CanPaint();
-    /// The text service, or null before CreateFactories.
-    platform::TextFactory* GetDWriteFactory() const { return dwriteFactory.get(); }
+    /// The text service (the font map that text is laid out with), or null before CreateFactories.
+    platform::TextFactory* GetTextFactory() const;
+    /// The published name of GetTextFactory, kept for the code that calls it so.
+    platform::TextFactory* GetDWriteFactory() const { return GetTextFactory(); }
     /// The canvas, or null before CreateDeviceResources. It holds the whole picture of the last pass.
-    platform::Canvas* GetRenderTarget() const { return renderTarget.get(); }
+    platform::Canvas* GetRenderTarget() const;
     /// The paint pass's record and the damage of its last frame (the rectangles drawn again and
     /// presented; none when the frame showed nothing new), or null before CreateDeviceResources.
-    const platform::FrameRecorder* GetFrameRecorder() const { return frames.get(); }
+    const platform::FrameRecorder* GetFrameRecorder() const;
 
     // Drawing state; kept across passes. Before the device exists the colour is stored and used when
     // the brush is made.
@@ -371,6 +388,20 @@ public:
     /// written.
     bool SaveScreenshot(String fileName) const;
 
+    // Sound effects: the voices that SoundEffect::Play starts. Any thread.
+    /// Voices that play at once; a play when all are busy takes the one that started first.
+    static constexpr int VOICES = 32;
+    /// Stops the voice; an id that has ended (or -1) is ignored.
+    void StopVoice(int id);
+    /// The voice's volume, 0 to 1; an id that has ended is ignored.
+    void SetVoiceVolume(int id, double volume);
+    /// Whether the voice is still sounding (false once it has ended, been stopped or been taken).
+    bool IsVoicePlaying(int id) const;
+    /// Stops every voice.
+    void StopAllVoices();
+    /// The volume of all effects together, 0 to 1 (1 at start); Audio is not affected.
+    void SetEffectsVolume(double volume);
+
     // Troubleshooting: messages and diagnostics.
     /// A warning box captioned with the title ("No Title", kept from then on, while it is empty). The
     /// message also goes to standard error; with ZUMVO_MESSAGES=stderr, or without a display, only
@@ -417,11 +448,11 @@ private:
     void ReleaseFactories();
     /// CanPaint, and a target and a brush to draw with.
     bool ReadyToDraw();
-    /// Shows the finished picture in the window, when there is one; false when the device is lost.
-    bool PresentFrame();
+    /// What the current frame is drawn on; only after ReadyToDraw.
+    platform::DrawingTarget& Target() const;
+    /// Shows the last finished picture again, whole, without drawing (an uncovered window).
+    void PresentKeptPicture();
     bool DrawTextCore(std::wstring_view text, DOUBLE2 topLeft, double right, double bottom);
-    /// After new font files: the next frame is drawn whole (GameEngineText.cpp).
-    void FontsChanged();
     /// Fills the polygon through a path geometry, as the two FillPolygon forms share it.
     bool FillPolygonPath(const std::vector<platform::Point2F>& corners);
 
@@ -452,19 +483,9 @@ private:
     int windowedTop = 0;
     bool deviceReady = false;
 
-    // Drawing services, device resources and drawing state.
-    std::unique_ptr<platform::TextFactory> dwriteFactory;
-    std::unique_ptr<platform::Canvas> renderTarget;
-    std::unique_ptr<platform::TextRenderer> textRenderer; // lays text out for renderTarget
-    // GamePaint and the controls draw into its record; EndFrame replays what changed into renderTarget.
-    std::unique_ptr<platform::FrameRecorder> frames;
-    std::unique_ptr<platform::Canvas> replayScratch; // where a partly changed frame is drawn first
-    // Heavy whole frames are replayed in bands on several threads; made at the first such frame.
-    std::unique_ptr<platform::ParallelReplay> bandReplay;
-    bool bandReplayTried = false;
-    double lastWholeReplaySeconds = 0; // how long the last whole frame took on one thread
-    /// Draws the damaged part of the frame into renderTarget: a heavy whole frame on every core.
-    void RedrawFrame();
+    // The paint cycle (the canvas, the frame record, the replay and every font map) and the drawing
+    // state. GamePaint and the controls draw into the cycle's target; EndFrame draws what changed.
+    std::unique_ptr<platform::PaintCycle> paintCycle;
     std::unique_ptr<platform::SolidBrush> brush;
     COLOR colorBeforeBrush{0, 0, 0, 255}; // what SetColor gave before the brush existed
     platform::AntialiasMode antialiasMode = platform::AntialiasMode::Aliased;
@@ -472,11 +493,9 @@ private:
     platform::InterpolationMode bitmapInterpolationMode = platform::InterpolationMode::Linear;
     std::unique_ptr<Font> defaultFont;
     Font* currentFont = nullptr;
-    bool targetLost = false;   // reported once; nothing is presented after it
-    bool pictureShown = false; // a finished picture was presented and is still in renderTarget
     std::thread::id mainThreadId = std::this_thread::get_id();
     std::unique_ptr<StopWatch> frameWatch;
-    // The main window; EndFrame presents through window->Present, CreateDeviceResources sets its pacing
+    // The main window; EndFrame presents through it, CreateDeviceResources sets its pacing
     // (window->SetPresentPacing(verticalSync)). The pump is declared after it, so it goes first.
     std::unique_ptr<platform::Window> window;
     std::unique_ptr<platform::Gamepads> gamepads; // made with the window; the pump feeds them
@@ -501,7 +520,8 @@ private:
     bool DrainMessages(int& exitCode);
     /// Lets the frame time pass to the end of `frame`: keyboard polls, timers and sounds due meanwhile.
     void AdvanceFrameClock(long long frame);
-    void CaptureFrame(long long frame);
+    /// False when the frame was to be captured and could not be written.
+    bool CaptureFrame(long long frame);
     /// Has the keyboard thread poll once and returns when it has (and its KeyStrokes are done).
     void StepKeyboard();
     /// The keyboard thread's body on a fixed step: one poll per StepKeyboard.
@@ -511,6 +531,8 @@ private:
     std::atomic<bool> keyboardStepped{false};
     long long pollsRequested = 0; // under keyboardWakeMutex
     long long pollsDone = 0;      // under keyboardWakeMutex
+
+    std::function<void(long long frame)> betweenFrames; // live reload's check, when set
 
     std::recursive_mutex gameMutex;
     std::mutex keyListMutex; // guards watchedKeys against replacement while the keyboard thread reads it

@@ -1,12 +1,13 @@
 // Runs that the engine drives frame by frame: headless, from an input script, on a fixed step, with
 // captured frames. Without a ZUMVO_* run setting none of this runs.
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
 #include "engine/core/GameEngine.h"
 #include "engine/events/StopWatch.h"
+#include "engine/platform/Diagnostics.h"
+#include "engine/platform/FileGuard.h"
 #include "engine/platform/FrameClock.h"
 #include "engine/platform/MessageBox.h"
 #include "engine/platform/MessageQueue.h"
@@ -17,17 +18,21 @@
 #include "engine/platform/sdl/EventPump.h"
 #include "engine/platform/sdl/SyntheticInput.h"
 #include "engine/platform/sdl/Window.h"
+#include "engine/platform/sound/EffectMixer.h"
 #include "engine/platform/timer/TimerQueue.h"
 
 namespace {
 constexpr double kLongestFrame = 0.05;
-}
+// The exit code of a run that ended because a captured frame could not be written: a stale picture
+// left from an earlier run must never pass for this run's.
+constexpr int kCaptureFailed = 3;
+} // namespace
 
 bool GameEngine::PrepareRun() {
     platform::RunSettings settings;
     std::string error;
     if (!platform::RunSettings::Read(settings, error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
+        platform::Diagnostics::Report(error);
         return false;
     }
     if (settings.seed) std::srand(*settings.seed);
@@ -36,12 +41,14 @@ bool GameEngine::PrepareRun() {
     if (drivenRun->IsHeadless()) {
         platform::SetNoDisplayForMessages(true);
         platform::UseSilentMediaSink();
+        platform::EffectMixer::Instance().SetOutput(platform::EffectMixer::Output::Silent);
     }
     if (drivenRun->HasFixedStep()) {
         // From here on time is the frames' time: stopwatches, tick counts, timers, sounds, key polls.
         platform::FrameClock::Start();
         platform::TimerQueue::Instance().FollowFrameClock(true);
         platform::SetMediaFrameClocked(true);
+        platform::EffectMixer::Instance().SetOutput(platform::EffectMixer::Output::Frames);
         keyboardStepped.store(true);
         NudgeKeyboard();
     }
@@ -50,6 +57,7 @@ bool GameEngine::PrepareRun() {
 
 void GameEngine::EndDrivenServices() {
     platform::SetMediaFrameClocked(false);
+    platform::EffectMixer::Instance().SetOutput(platform::EffectMixer::Output::Device);
     platform::TimerQueue::Instance().FollowFrameClock(false);
     platform::FrameClock::Stop();
     platform::SetMediaAudioSinkFactory(nullptr);
@@ -67,6 +75,7 @@ int GameEngine::RunDrivenLoop() {
     long long frame = 0;
     for (;;) {
         const long long next = frame + 1;
+        if (betweenFrames) betweenFrames(next);
         ApplyScriptEvents(next);
         if (!DrainMessages(exitCode)) break;
         if (drivenRun->HasFixedStep()) {
@@ -75,16 +84,17 @@ int GameEngine::RunDrivenLoop() {
         }
         RunDrivenFrame();
         frame = next;
-        CaptureFrame(frame);
-        if (drivenRun->IsLastFrame(frame)) {
+        const bool captured = CaptureFrame(frame);
+        if (!captured || drivenRun->IsLastFrame(frame)) {
             // As if the window were closed.
             HandleMessage(windowHandle, WM_DESTROY, 0, 0);
             while (DrainMessages(exitCode)) {
             }
+            if (!captured) exitCode = kCaptureFailed;
             break;
         }
     }
-    for (const std::string& line : drivenRun->Unreached(frame)) std::fprintf(stderr, "%s\n", line.c_str());
+    for (const std::string& line : drivenRun->Unreached(frame)) platform::Diagnostics::Report(line);
     return exitCode;
 }
 
@@ -165,16 +175,22 @@ void GameEngine::RunDrivenFrame() {
     PaintFrame();
 }
 
-void GameEngine::CaptureFrame(long long frame) {
-    if (!drivenRun->CapturesFrame(frame) || !renderTarget) return;
+bool GameEngine::CaptureFrame(long long frame) {
+    const platform::Canvas* renderTarget = GetRenderTarget();
+    if (!drivenRun->CapturesFrame(frame) || renderTarget == nullptr) return true;
     const std::string path = drivenRun->CaptureFileName(frame);
     const std::filesystem::path folder = std::filesystem::path(path).parent_path();
     std::error_code ignored;
     if (!folder.empty()) std::filesystem::create_directories(folder, ignored);
-    if (!platform::WritePngFile(path, renderTarget->GetPixels(), renderTarget->GetWidth(), renderTarget->GetHeight(),
-                                renderTarget->GetStride())) {
-        std::fprintf(stderr, "ZUMVO_CAPTURE: frame %lld could not be written to %s\n", frame, path.c_str());
+    std::string problem;
+    if (platform::WritePngFile(path, renderTarget->GetPixels(), renderTarget->GetWidth(), renderTarget->GetHeight(),
+                               renderTarget->GetStride(), problem)) {
+        return true;
     }
+    platform::Diagnostics::Report("ZUMVO_CAPTURE: frame " + std::to_string(frame) + " could not be written to " + path);
+    platform::WriteNotice(platform::FileGuard::Describe(path, problem) + L"; the run ends with exit code " +
+                          std::to_wstring(kCaptureFailed));
+    return false;
 }
 
 void GameEngine::StepKeyboard() {

@@ -1,8 +1,44 @@
 #include "engine/events/Caller.h"
 
 #include <algorithm>
+#include <mutex>
+#include <unordered_set>
 
-Caller::~Caller() { *alive = false; }
+namespace {
+// Every live event source. Made before the first source is, so it outlives them all.
+struct LiveCallers {
+    std::mutex mutex;
+    std::unordered_set<Caller*> callers;
+};
+
+LiveCallers& Live() {
+    static LiveCallers live;
+    return live;
+}
+} // namespace
+
+Caller::Caller() {
+    LiveCallers& live = Live();
+    std::lock_guard lock(live.mutex);
+    live.callers.insert(this);
+}
+
+Caller::~Caller() {
+    *alive = false;
+    LiveCallers& live = Live();
+    std::lock_guard lock(live.mutex);
+    live.callers.erase(this);
+}
+
+void Caller::ForEachLive(const std::function<void(Caller&)>& visit) {
+    std::vector<Caller*> now;
+    {
+        LiveCallers& live = Live();
+        std::lock_guard lock(live.mutex);
+        now.assign(live.callers.begin(), live.callers.end());
+    }
+    for (Caller* caller : now) visit(*caller);
+}
 
 bool Caller::AddListener(Callable* listener) {
     if (listener == nullptr) return false;

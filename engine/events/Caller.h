@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -9,7 +10,7 @@
 /// An event source with an ordered list of borrowed listeners (never created, copied or deleted here).
 class Caller {
 public:
-    Caller() = default;
+    Caller();
     virtual ~Caller();
     Caller(const Caller&) = delete;
     Caller& operator=(const Caller&) = delete;
@@ -25,6 +26,13 @@ public:
     /// it began, except listeners removed before their turn. A listener may even destroy the source:
     /// the notification then ends at once.
     virtual bool NotifyListeners();
+
+    /// The listeners, front to back.
+    const std::vector<Callable*>& GetListeners() const { return listeners; }
+    /// Calls `visit` on every event source that exists now (Timers, Buttons, TextBoxes, Audio), so that a
+    /// host about to unload a game's code can find what outlived the game. Main thread, with no event
+    /// under way (GameEngine::HoldGameStill).
+    static void ForEachLive(const std::function<void(Caller&)>& visit);
 
 protected:
     /// Notifies the listeners; false when one of them destroyed this source meanwhile, so that the

@@ -13,6 +13,14 @@ constexpr double kNormalTolerance = 0.001;
 // How far outside 0..1 a piece's parameter may fall by rounding and still mean its end point.
 constexpr double kEndSlack = 1e-9;
 
+// The cross product below which a ray and a piece count as parallel: 1e-6, or for short pieces and
+// rays a sine of 1e-9 between them, so that a tiny shape is not taken as parallel to every ray.
+double ParallelBelow(DOUBLE2 ray, DOUBLE2 piece) {
+    constexpr double kLargest = 1e-6;
+    constexpr double kSine = 1e-9;
+    return std::min(kLargest, kSine * std::sqrt(ray.DotProduct(ray) * piece.DotProduct(piece)));
+}
+
 int Sign(double v) { return v > 0 ? 1 : v < 0 ? -1 : 0; }
 
 // Keeps a crossing whose normal passes the face filter.
@@ -89,7 +97,7 @@ void HitOutline::CastAtLines(DOUBLE2 start, DOUBLE2 vector, double maxLambda, do
         }
         const DOUBLE2 n(-(q.y - p.y), q.x - p.x);
         double t = 0.0, u = 0.0;
-        if (!IntersectLines(start, end, p, q, 1e-6, t, u)) continue;
+        if (!IntersectLines(start, end, p, q, ParallelBelow(vector, q - p), t, u)) continue;
         if (!(t >= 0.0 && t < maxLambda && u >= -kEndSlack && u <= 1.0 + kEndSlack)) continue;
         Crossing crossing{{t, start + t * vector, n.Normalized(kNormalTolerance)}, DOUBLE2(), false, 0, 0};
         if (u <= kEndSlack) {
@@ -114,8 +122,11 @@ void HitOutline::CastAtCurves(DOUBLE2 start, DOUBLE2 vector, double maxLambda, d
         if ((d0 < 0 && d1 < 0 && d2 < 0) || (d0 > 0 && d1 > 0 && d2 > 0)) continue;
         if (d0 == 0 && d1 == 0 && d2 == 0) continue; // runs along the ray's line
         double roots[2];
-        // A single root fills both slots; it is one crossing.
-        const int found = SolveQuadratic(2.0 * d1 - d0 - d2, 2.0 * d0 - 2.0 * d1, -d0, roots);
+        // A single root fills both slots; it is one crossing. The solver's thresholds are absolute, so
+        // distances below 1 (a tiny curve, a short ray) are scaled up first: the roots stay the same.
+        const double scale = std::min(std::max({std::abs(d0), std::abs(d1), std::abs(d2)}), 1.0);
+        const double e0 = d0 / scale, e1 = d1 / scale, e2 = d2 / scale;
+        const int found = SolveQuadratic(2.0 * e1 - e0 - e2, 2.0 * e0 - 2.0 * e1, -e0, roots);
         for (int k = 0; k < found && count < kMaxHits; ++k) {
             if (!(roots[k] >= -kEndSlack && roots[k] <= 1.0 + kEndSlack)) continue;
             const double t = std::clamp(roots[k], 0.0, 1.0);

@@ -2,10 +2,10 @@
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 
 #include "engine/core/GameEngine.h"
+#include "engine/platform/FileGuard.h"
+#include "engine/platform/MessageBox.h"
 #include "engine/platform/Utf8.h"
 #include "engine/platform/geometry/GeometryFactory.h"
 
@@ -125,16 +125,20 @@ SVGLoader::SVGLoader() = default;
 SVGLoader::~SVGLoader() = default;
 
 bool SVGLoader::Load(String fileName, std::shared_ptr<platform::Geometry>& result) {
-    std::ifstream file(platform::ToUtf8(fileName.ToWideText()), std::ios::binary);
-    if (!file) {
+    const std::string path = platform::ToUtf8(fileName.ToWideText());
+    std::string problem;
+    const auto bytes = platform::FileGuard::ReadWhole(path, platform::FileKind::Geometry, problem);
+    if (!bytes) {
+        platform::ExplainNextMessage(platform::FileGuard::Describe(path, problem));
         Report(String("Failed to load geometry from file ") + fileName);
         return false;
     }
     // One character per byte; CR LF and LF end lines and are dropped, as a text-mode line reader does.
     std::wstring text;
+    text.reserve(bytes->size());
     bool afterReturn = false;
-    for (std::istreambuf_iterator<char> it(file), end; it != end; ++it) {
-        const unsigned char byte = static_cast<unsigned char>(*it);
+    for (const std::byte value : *bytes) {
+        const auto byte = std::to_integer<unsigned char>(value);
         if (byte == '\n') {
             if (afterReturn) text.pop_back();
         } else {
@@ -186,6 +190,7 @@ MATRIX3X2 SVGLoader::ParseTransform(const std::wstring& value) {
         return matrix;
     }
     case L's': {
+        if (value.starts_with(L"skew")) return ParseSkew(value);
         const int count = ScanFormat(value, L"scale(%,%)", n);
         if (count >= 1) {
             matrix.dirX.x = n[0];
@@ -202,6 +207,20 @@ MATRIX3X2 SVGLoader::ParseTransform(const std::wstring& value) {
         Report("unsupported transform attribute");
         return matrix;
     }
+}
+
+MATRIX3X2 SVGLoader::ParseSkew(const std::wstring& value) {
+    MATRIX3X2 matrix = MATRIX3X2::CreateIdentityMatrix();
+    double angle = 0;
+    const bool alongX = ScanFormat(value, L"skewX(%)", &angle) == 1;
+    if (!alongX && ScanFormat(value, L"skewY(%)", &angle) != 1) {
+        Report("unsupported transform attribute");
+        return matrix;
+    }
+    // x' = x + tan(a) y along x; y' = y + tan(a) x along y.
+    const double slope = std::tan(angle * 3.141592653589793 / 180);
+    (alongX ? matrix.dirY.x : matrix.dirX.y) = slope;
+    return matrix;
 }
 
 bool SVGLoader::BuildGeometry(const std::wstring& transformText, const std::wstring& data,
@@ -366,7 +385,6 @@ bool SVGLoader::ReadQuadratic(ReadState& state, wchar_t command) {
 }
 
 bool SVGLoader::ReadArc(ReadState& state, wchar_t command) {
-    GameEngine::Instance()->DebugOutput("WARNING: SVG Arcs not supported yet\n");
     double rx = 0, ry = 0, angle = 0;
     int large = 0, sweep = 0;
     DOUBLE2 end;

@@ -29,8 +29,9 @@ public:
     static bool ExtractPathData(const std::wstring& text, std::wstring& value);
     /// The value of the first transform attribute anywhere in the text.
     static bool ExtractTransform(const std::wstring& text, std::wstring& value);
-    /// The first transform function of the value as a matrix; identity when it cannot be read (with
-    /// "unsupported transform attribute" for an unknown function letter).
+    /// The first transform function of the value as a matrix (matrix, rotate, scale, skewX, skewY,
+    /// translate); identity when it cannot be read (with "unsupported transform attribute" for an
+    /// unknown function).
     static MATRIX3X2 ParseTransform(const std::wstring& value);
     /// Path data into a new, closed path geometry. False after a message when the data cannot be read.
     bool ReadPathData(const std::wstring& data, std::shared_ptr<platform::PathGeometry>& path);
@@ -40,6 +41,8 @@ public:
 
 private:
     struct ReadState;
+
+    static MATRIX3X2 ParseSkew(const std::wstring& value);
 
     // One reader per command family; each reads its numbers and feeds the sink.
     bool ReadCommand(ReadState& state, wchar_t command, bool explicitCommand);

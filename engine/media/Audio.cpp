@@ -9,6 +9,7 @@
 #include "engine/platform/MessageQueue.h"
 #include "engine/platform/Utf8.h"
 #include "engine/platform/media/MediaCommands.h"
+#include "engine/platform/media/MediaErrors.h"
 #include "engine/platform/resources/Resources.h"
 
 int Audio::aliasCounter = 0;
@@ -74,6 +75,29 @@ void ExplainUnplayableFile(const String& fileName) {
     }
 }
 
+// A file that is there but did not open: why, in the same form. A missing file was said already.
+void ExplainRefusedFile(const String& fileName, DWORD error) {
+    std::error_code failure;
+    const std::filesystem::path file = ToPath(fileName);
+    const auto status = std::filesystem::status(file, failure);
+    if (!std::filesystem::exists(status)) return;
+    std::wstring cause;
+    if (!std::filesystem::is_regular_file(status)) {
+        cause = L"it is not a regular file";
+    } else if (std::filesystem::file_size(file, failure) == 0 && !failure) {
+        cause = L"the file is empty";
+    } else if (error == platform::MCIERR_INVALID_FILE) {
+        cause = L"the file does not decode as a sound (damaged, or not the type its name says)";
+    } else if (std::wstring_view(fileName.ToWideText()).find(L'"') != std::wstring_view::npos) {
+        cause = L"its name holds a double quote, which the sound device cannot take";
+    } else if (error == platform::MCIERR_CANNOT_LOAD_DRIVER) {
+        cause = L"the sound system could not be started";
+    } else {
+        cause = L"the sound device refused it (error " + std::to_wstring(error) + L")";
+    }
+    platform::WriteNotice(L"sound \"" + std::wstring(fileName.ToWideText()) + L"\" is not played: " + cause);
+}
+
 } // namespace
 
 Audio::Audio(const String& fileName) {
@@ -81,7 +105,7 @@ Audio::Audio(const String& fileName) {
     if (TypeOfFile(fileName) == nullptr) return;
     alias = String(L"audio") + aliasCounter++;
     path = fileName;
-    OpenDevice(path);
+    if (const DWORD error = OpenDevice(path)) ExplainRefusedFile(path, error);
 }
 
 Audio::Audio(int resourceId, const String& resourceType) {
@@ -94,8 +118,8 @@ Audio::Audio(int resourceId, const String& resourceType) {
     }
     alias = String(L"audio") + aliasCounter++;
     path = String(kExtractFolder) + alias + type->fileEnding;
-    ExtractResourceToFile(resourceId, resourceType, path);
-    OpenDevice(path);
+    const bool extracted = ExtractResourceToFile(resourceId, resourceType, path);
+    if (const DWORD error = OpenDevice(path); error != 0 && extracted) ExplainRefusedFile(path, error);
 }
 
 Audio::~Audio() {
@@ -104,12 +128,12 @@ Audio::~Audio() {
     if (notifyWindow) platform::DestroyMessageTarget(notifyWindow);
 }
 
-void Audio::OpenDevice(const String& fileName) {
+DWORD Audio::OpenDevice(const String& fileName) {
     String command(L"");
     if (const SoundType* type = TypeOfFile(fileName)) {
         command = String(L"open \"") + fileName + L"\" type " + type->deviceType + L" alias " + alias;
     }
-    if (platform::SendMediaCommand(command.ToWideText(), nullptr, 0, nullptr) != 0) return;
+    if (const DWORD error = platform::SendMediaCommand(command.ToWideText(), nullptr, 0, nullptr)) return error;
 
     platform::SendMediaCommand((String(L"set ") + alias + L" time format milliseconds").ToWideText(), nullptr, 0,
                                nullptr);
@@ -120,9 +144,10 @@ void Audio::OpenDevice(const String& fileName) {
 
     notifyWindow = platform::CreateMessageTarget(
         [this](UINT message, WPARAM wParam, LPARAM lParam) { return NotifyWindowProc(message, wParam, lParam); });
+    return 0;
 }
 
-void Audio::ExtractResourceToFile(int resourceId, const String& resourceType, const String& filePath) {
+bool Audio::ExtractResourceToFile(int resourceId, const String& resourceType, const String& filePath) {
     std::error_code ignored;
     std::filesystem::create_directory(ToPath(String(kExtractFolder)), ignored);
     const auto bytes = platform::FindResource(resourceId, resourceType.ToWideText());
@@ -132,6 +157,7 @@ void Audio::ExtractResourceToFile(int resourceId, const String& resourceType, co
         platform::WriteNotice(L"sound resource " + std::to_wstring(resourceId) + L" of type \"" +
                               resourceType.ToWideText() + L"\" is not played: the program has no such resource");
     }
+    return bytes.has_value();
 }
 
 void Audio::Play(int msecStart, int msecStop) {

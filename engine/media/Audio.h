@@ -60,9 +60,11 @@ public:
     CallerType GetCallerType() const override { return CallerType::Audio; }
 
 private:
-    void OpenDevice(const String& fileName);
+    /// Opens the device on the file; the media layer's error, 0 when it opened.
+    DWORD OpenDevice(const String& fileName);
     void SendCommand(const String& command);
-    static void ExtractResourceToFile(int resourceId, const String& resourceType, const String& filePath);
+    /// False (after saying so) when the program has no such resource; the file is made empty then.
+    static bool ExtractResourceToFile(int resourceId, const String& resourceType, const String& filePath);
     /// The notification target's procedure: the end of a play with notify arrives here.
     LRESULT NotifyWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
 

@@ -1,12 +1,12 @@
 #include "engine/platform/MessageBox.h"
 
 #include <atomic>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 
-#include "engine/platform/MessageLog.h"
+#include "engine/platform/Diagnostics.h"
+#include "engine/platform/Settings.h"
 #include "engine/platform/Utf8.h"
 #include "engine/platform/sdl/SystemMessageBox.h"
 
@@ -29,31 +29,17 @@ bool HasDisplay() { return !noDisplay.load() && CanShowSystemMessageBox(); }
 
 // ZUMVO_MESSAGES: "box" (the default with a display) or "stderr"; without a display it is always stderr.
 bool ShowsBoxes() {
-    const char* setting = std::getenv("ZUMVO_MESSAGES");
-    if (setting && std::strcmp(setting, "stderr") == 0) return false;
-    if (setting && *setting && std::strcmp(setting, "box") != 0) {
-        static std::once_flag warned;
-        std::call_once(warned, [setting] {
-            std::fprintf(stderr, "[zumvo] ZUMVO_MESSAGES=%s is neither box nor stderr; using the default\n", setting);
-        });
-    }
+    constexpr std::size_t kStandardError = 1;
+    if (Settings::Process().Choice(Setting::Messages) == kStandardError) return false;
     return HasDisplay();
 }
 
-std::string Entry(const std::wstring& caption, const std::wstring& text, MessageKind kind) {
-    std::string entry = std::string("[") + (kind == MessageKind::Error ? "error" : "warning") + "] " + ToUtf8(caption) +
-                        ": " + ToUtf8(text) + "\n";
-    if (!nextCause.empty()) {
-        entry += "  cause: " + ToUtf8(nextCause) + "\n";
-        nextCause.clear();
-    }
-    return entry;
-}
 } // namespace
 
 void ShowMessageBox(const std::wstring& caption, const std::wstring& text, MessageKind kind) {
     const bool boxes = ShowsBoxes();
-    MessageLog::Standard().Write(Entry(caption, text, kind), !boxes);
+    Diagnostics::Message(kind == MessageKind::Error, ToUtf8(caption), ToUtf8(text), ToUtf8(nextCause), !boxes);
+    nextCause.clear();
 
     MessageHandler handler;
     {
@@ -82,16 +68,12 @@ MessageHandler SetMessageHandler(MessageHandler handler) {
 
 void ExplainNextMessage(const std::wstring& cause) { nextCause = cause; }
 
-void WriteNotice(const std::wstring& text) { MessageLog::Standard().Write("[zumvo] " + ToUtf8(text) + "\n", true); }
+void WriteNotice(const std::wstring& text) { Diagnostics::Note(ToUtf8(text)); }
 
 void SetNoDisplayForMessages(bool on) { noDisplay.store(on); }
 
 void SetMessageBoxOwner(void* window) { SetSystemMessageBoxOwner(window); }
 
-void WriteDebugOutput(const std::wstring& text) {
-    const std::string text8 = ToUtf8(text);
-    std::fwrite(text8.data(), 1, text8.size(), stderr);
-    std::fflush(stderr);
-}
+void WriteDebugOutput(const std::wstring& text) { Diagnostics::Raw(ToUtf8(text)); }
 
 } // namespace platform

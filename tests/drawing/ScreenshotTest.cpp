@@ -1,5 +1,6 @@
 // Screenshots against the canvas they were taken from.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -80,6 +81,25 @@ TEST_F(ScreenshotTest, RefusedWithItsCauseWhenThereIsNoPictureOrNoFile) {
     EXPECT_NE(said.find("missing-folder/shot.png"), std::string::npos) << said;
     EXPECT_NE(said.find("cannot be written"), std::string::npos) << said;
     EXPECT_EQ(said.back(), '\n');
+}
+
+// A FIFO is never opened to write into (without a reader that blocked for good), nor is a directory.
+TEST_F(ScreenshotTest, RefusedAtOnceForAFifoOrADirectory) {
+    PaintPicture();
+    ASSERT_EQ(mkfifo((folder / "fifo.png").c_str(), 0600), 0);
+    std::filesystem::create_directories(folder / "dir.png");
+    for (const std::string name : {"fifo.png", "dir.png"}) {
+        const auto [saved, said] = Save(name);
+        EXPECT_FALSE(saved) << name;
+        EXPECT_NE(said.find("SaveScreenshot"), std::string::npos) << said;
+        EXPECT_NE(said.find(name), std::string::npos) << said;
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(folder / "fifo.png"));
+    const auto [saved, said] = Save("fifo.png");
+    EXPECT_NE(
+        said.find("[zumvo] " + (folder / "fifo.png").string() + ": not a regular file (a FIFO), so not written\n"),
+        std::string::npos)
+        << said;
 }
 
 TEST_F(ScreenshotTest, RefusedInsideGamePaintAndFromAnotherThread) {

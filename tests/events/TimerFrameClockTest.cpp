@@ -87,3 +87,18 @@ TEST_F(FrameClockedTimers, AStoppedTimerNoLongerFiresAndAnEarlierTimeChangesNoth
 }
 
 } // namespace
+
+TEST_F(FrameClockedTimers, HeldTimersFireNothingAndCatchUpOnTheirScheduleOnceLetGo) {
+    Log log;
+    Timer timer(10, &log);
+    timer.Start();
+    RunUntil(25ms);
+    EXPECT_EQ(log.Fired().size(), 2u);
+    platform::TimerQueue::Instance().Hold(true);
+    RunUntil(55ms); // returns at once: nothing may run while held
+    EXPECT_EQ(log.Fired().size(), 2u);
+    platform::TimerQueue::Instance().Hold(false);
+    RunUntil(55ms);
+    // 30, 40 and 50 ms, kept from the schedule.
+    EXPECT_EQ(log.Fired().size(), 5u);
+}

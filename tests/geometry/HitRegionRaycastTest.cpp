@@ -249,4 +249,37 @@ TEST(RaycastNearEndPoints, OddCrossingsFindACornerInsideACircle) {
     EXPECT_NEAR(overlap.bottom, 60, 1e-6);
 }
 
+// However small a shape, a ray through a point that HitTest finds inside crosses its outline: once
+// from inside, twice across. Tiny squares, diamonds and circles, rays of any length and slant.
+TEST(RaycastSmallShapes, ARayThroughAPointInsideFindsTheOutline) {
+    // Shapes are kept in single precision: each size is many steps of it at its centre.
+    const std::pair<DOUBLE2, double> shapes[] = {{{0, 0}, 1.0},      {{0, 0}, 1e-6}, {{0, 0}, 1e-9},
+                                                 {{0.5, 0.5}, 1e-6}, {{5, 5}, 1e-3}, {{5, 5}, 1e-5}};
+    for (const auto& [c, size] : shapes) {
+        for (const char* kind : {"square", "diamond", "circle"}) {
+            const bool diamond = kind == std::string("diamond");
+            HitRegion region;
+            if (kind == std::string("circle")) {
+                region.CreateEllipse(c.x, c.y, size / 2, size / 2);
+            } else if (diamond) {
+                const DOUBLE2 points[] = {{c.x, c.y - size}, {c.x + size, c.y}, {c.x, c.y + size}, {c.x - size, c.y}};
+                region.CreatePolygon(points, 4, true);
+            } else {
+                region.CreateRect(c.x - size / 2, c.y - size / 2, c.x + size / 2, c.y + size / 2);
+            }
+            SCOPED_TRACE(testing::Message() << kind << " " << size << " at " << c.x);
+            ASSERT_TRUE(region.HitTest(c.x, c.y));
+            HIT hits[8];
+            for (const double length : {10.0, 1000.0}) {
+                for (const DOUBLE2 direction : {DOUBLE2(1, 0), DOUBLE2(0, 1), DOUBLE2(0.6, 0.8), DOUBLE2(-1, 0.3)}) {
+                    SCOPED_TRACE(length);
+                    const DOUBLE2 vector = direction * length;
+                    EXPECT_EQ(region.Raycast(c, vector, hits, 8, 0), 1) << "from the centre";
+                    EXPECT_EQ(region.Raycast(c - vector * 0.5, vector, hits, 8, 0), 2) << "across";
+                }
+            }
+        }
+    }
+}
+
 } // namespace

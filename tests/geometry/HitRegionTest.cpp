@@ -1,14 +1,20 @@
 #include "engine/geometry/HitRegion.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <limits>
 #include <memory>
 #include <thread>
 
 #include "engine/core/GameEngine.h"
+#include "engine/platform/FileGuard.h"
+#include "engine/platform/Utf8.h"
 #include "engine/platform/geometry/Geometry.h"
 #include "tests/support/MessageCapture.h"
 
@@ -162,6 +168,40 @@ TEST(HitRegionCreate, MissingFileLeavesNoShape) {
     HIT hit;
     EXPECT_EQ(region->Raycast({-5, 5}, {20, 0}, &hit, 1, 0), 0);
     EXPECT_EQ(CountText(capture, kNoOutline), 1);
+}
+
+// A path file that is not a regular file fails like a missing one, at once and with its cause: a
+// directory once threw out of the reader, /dev/zero grew without end and a FIFO waited forever.
+TEST(HitRegionCreate, APathThatIsNotARegularFileFailsWithItsCause) {
+    const std::string folder = testing::TempDir() + "zumvo-hit-files-" + std::to_string(getpid()) + "/";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder + "dir.svg");
+    ASSERT_EQ(mkfifo((folder + "fifo.svg").c_str(), 0600), 0);
+    std::ofstream(folder + "big.svg") << "<path d=\"M 0 0 L 1 0 L 0 1 Z\"/>";
+    std::filesystem::resize_file(folder + "big.svg", platform::FileGuard::kMaxGeometry + 1);
+    const struct {
+        std::string path;
+        std::string cause;
+    } cases[] = {
+        {folder + "dir.svg", "not a regular file (a directory)"},
+        {folder + "fifo.svg", "not a regular file (a FIFO)"},
+        {"/dev/zero", "not a regular file (a character device)"},
+        {folder + "big.svg", "too large: " + std::to_string(platform::FileGuard::kMaxGeometry + 1) +
+                                 " bytes, and an SVG file may have at most 64 MiB"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        testing_support::MessageCapture capture;
+        HitRegion region;
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(region.Create(String(c.path.c_str())));
+        const std::string errors = testing::internal::GetCapturedStderr();
+        ASSERT_GE(capture.Count(), 1u);
+        EXPECT_EQ(capture.Messages()[0].text, L"Failed to load geometry from file " + platform::FromUtf8(c.path));
+        EXPECT_NE(errors.find("  cause: " + c.path + ": " + c.cause + "\n"), std::string::npos) << errors;
+        EXPECT_EQ(region.GetTransformedGeometry(), nullptr);
+    }
+    std::filesystem::remove_all(folder);
 }
 
 TEST(HitRegionCreate, PolygonWithoutPointsEndsTheProgram) {

@@ -158,11 +158,15 @@ platform::RectF BoundsOf(const std::wstring& data) {
     return path ? path->GetBounds() : platform::RectF{};
 }
 
-TEST(SVGLoaderArcs, ArcIsAddedAfterTheDebugWarning) {
+// Arcs are read exactly, so they say nothing: a path of many arcs writes no line per arc.
+TEST(SVGLoaderArcs, ArcIsAddedWithoutAWarning) {
     std::shared_ptr<platform::PathGeometry> path;
+    std::wstring many = L"M 0 0 A 5 5 0 0 1 10 0";
+    for (int i = 0; i < 1000; ++i) many += L" a 5 5 0 0 1 10 0";
     testing::internal::CaptureStderr();
+    ASSERT_TRUE(SVGLoader().ReadPathData(many, path));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     ASSERT_TRUE(SVGLoader().ReadPathData(L"M 0 0 A 5 5 0 0 1 10 0", path));
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("WARNING: SVG Arcs not supported yet\n"), std::string::npos);
     const platform::RectF b = path->GetBounds();
     // Small arc, clockwise on a y-down screen: the upper half circle.
     EXPECT_NEAR(b.top, -5.0f, 1e-3);
@@ -202,7 +206,9 @@ TEST(SVGLoaderTransform, FunctionsAndTheirForms) {
         {L"scale(2)", MATRIX3X2::CreateScalingMatrix(2)},
         {L"scale(2,3)", MATRIX3X2::CreateScalingMatrix(2, 3)},
         {L"scale()", MATRIX3X2::CreateIdentityMatrix()},
-        {L"skewX(30)", MATRIX3X2::CreateIdentityMatrix()},
+        {L"skewX(0)", MATRIX3X2::CreateIdentityMatrix()},
+        {L"skewX(45)", MATRIX3X2(1, 0, std::tan(45 * 3.141592653589793 / 180), 1, 0, 0)},
+        {L"skewY(45)", MATRIX3X2(1, std::tan(45 * 3.141592653589793 / 180), 0, 1, 0, 0)},
         {L"matrix(1,2,3,4,5,6)", MATRIX3X2(1, 2, 3, 4, 5, 6)},
         {L"matrix(2,0,0)", MATRIX3X2(2, 0, 0, 1, 0, 0)},
         {L"rotate(90,50,50)", MATRIX3X2::CreateTranslationMatrix(-50, -50) *
@@ -219,6 +225,25 @@ TEST(SVGLoaderTransform, FunctionsAndTheirForms) {
     EXPECT_EQ(SVGLoader::ParseTransform(L"Translate(10,20)"), MATRIX3X2::CreateIdentityMatrix());
     ASSERT_EQ(capture.Count(), 1u);
     EXPECT_EQ(capture.Messages()[0].text, L"unsupported transform attribute");
+}
+
+// A skew leans the shape: skewX(30) moves each point right by tan(30°) times its height, skewY down by
+// tan(30°) times its x; a skew that cannot be read is said, not taken silently as none.
+TEST(SVGLoaderTransform, SkewLeansAlongItsAxis) {
+    testing_support::MessageCapture capture;
+    const double slope = std::tan(30 * 3.141592653589793 / 180);
+    const DOUBLE2 alongX = SVGLoader::ParseTransform(L"skewX(30)").TransformPoint({0, 10});
+    EXPECT_NEAR(alongX.x, 10 * slope, 1e-9);
+    EXPECT_NEAR(alongX.y, 10, 1e-9);
+    const DOUBLE2 alongY = SVGLoader::ParseTransform(L"skewY(30)").TransformPoint({10, 0});
+    EXPECT_NEAR(alongY.x, 10, 1e-9);
+    EXPECT_NEAR(alongY.y, 10 * slope, 1e-9);
+    EXPECT_EQ(capture.Count(), 0u);
+    for (const wchar_t* unread : {L"skewZ(30)", L"skewX()", L"skew(30)"}) {
+        EXPECT_EQ(SVGLoader::ParseTransform(unread), MATRIX3X2::CreateIdentityMatrix());
+    }
+    ASSERT_EQ(capture.Count(), 3u);
+    EXPECT_EQ(capture.Messages()[2].text, L"unsupported transform attribute");
 }
 
 TEST(SVGLoaderText, AttributeSearch) {

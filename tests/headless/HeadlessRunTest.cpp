@@ -1,6 +1,7 @@
 // A game run with no display, driven frame by frame by the engine: the probe game reports what it was
 // given, and the tests check it against the frame clock, the script and the captures.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <cstdio>
@@ -17,6 +18,13 @@ using headless::RunHeadless;
 headless::RunResult Probe(const std::map<std::string, std::string>& settings, std::vector<std::string> options = {}) {
     options.insert(options.begin(), PROBE_BINARY);
     return RunHeadless(options, settings);
+}
+
+// `count` key events, all in frame 1, then a quit.
+std::string Keys(int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += i % 2 == 0 ? "1 key down a\n" : "1 key up a\n";
+    return text + "1 quit\n";
 }
 
 std::string Script(const std::string& folder, const std::string& text) {
@@ -126,13 +134,51 @@ TEST(HeadlessRun, AMalformedScriptOrSettingStopsTheRunBeforeTheGameIsConfigured)
          script + ":4: expected x and y as whole numbers from 0 to 32767 after \"mouse move\", "
                   "found the end of the line"},
         {{{"INPUT", folder + "missing.txt"}}, folder + "missing.txt: cannot read the input script"},
-        {{{"FIXED_STEP", "0"}}, "ZUMVO_FIXED_STEP=0: expected seconds per frame above 0, such as 0.016667"},
+        {{{"FIXED_STEP", "0"}}, "ZUMVO_FIXED_STEP=0: expected seconds per frame from 0.000001 to 1, such as 0.016667"},
+        {{{"FIXED_STEP", "1e10"}},
+         "ZUMVO_FIXED_STEP=1e10: expected seconds per frame from 0.000001 to 1, such as 0.016667"},
+        // A directory is not an empty script, and a frame's events beyond what the queue holds are not lost.
+        {{{"INPUT", folder}}, folder + ": cannot read the input script: not a regular file (a directory)"},
+        {{{"INPUT", Script(folder + "many-", Keys(70000))}},
+         folder + "many-input.txt:10001: expected at most 10000 events in frame 1 (text is one event per 31 "
+                  "bytes), found more"},
+        {{{"CAPTURE", folder + "%d.png"}, {"CAPTURE_FRAMES", "all"}},
+         "ZUMVO_CAPTURE_FRAMES=all: expected ZUMVO_FRAMES beside it, such as 300: \"all\" needs an end"},
     };
     for (const auto& bad : cases) {
         const auto run = Probe(bad.settings);
         EXPECT_EQ(run.exitCode, 2) << run.output;
-        EXPECT_TRUE(run.HasLine(bad.message)) << run.output;
+        EXPECT_TRUE(run.HasLine("[zumvo] " + bad.message)) << run.output;
         EXPECT_EQ(run.output.find("configure"), std::string::npos) << run.output;
+    }
+}
+
+// A frame that was to be captured and could not be written ends the run after that frame, with exit
+// code 3: a picture left from an earlier run must never pass for this one's.
+TEST(HeadlessRun, ACaptureThatCannotBeWrittenEndsTheRunWithExitCodeThree) {
+    const std::string folder = headless::FreshFolder("capture-fails");
+    ASSERT_EQ(mkfifo((folder + "fifo-2.png").c_str(), 0600), 0);
+    std::filesystem::create_directories(folder + "dir-2.png");
+    const struct {
+        std::string pattern;
+        int frame; // the first that cannot be written
+        std::string cause;
+    } cases[] = {
+        {folder + "fifo-%d.png", 2, "not a regular file (a FIFO), so not written"},
+        {folder + "dir-%d.png", 2, "not a regular file (a directory), so not written"},
+        {"/proc/self/x%d.png", 1, "cannot be written: No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pattern);
+        const auto run =
+            Probe({{"FIXED_STEP", "0.02"}, {"FRAMES", "50"}, {"CAPTURE", c.pattern}, {"CAPTURE_FRAMES", "1-50"}}, {});
+        const std::string frame = std::to_string(c.frame);
+        const std::string file = c.pattern.substr(0, c.pattern.find('%')) + frame + ".png";
+        EXPECT_EQ(run.exitCode, 3) << run.output;
+        EXPECT_TRUE(run.HasLine("[zumvo] ZUMVO_CAPTURE: frame " + frame + " could not be written to " + file))
+            << run.output;
+        EXPECT_TRUE(run.HasLine("[zumvo] " + file + ": " + c.cause + "; the run ends with exit code 3")) << run.output;
+        EXPECT_TRUE(run.HasLine("finish frames " + frame)) << run.output;
     }
 }
 
@@ -144,10 +190,10 @@ TEST(HeadlessRun, ScriptEventsAndCapturesPastTheLastFrameAreReported) {
                             {"CAPTURE_FRAMES", "5,12-15"},
                             {"INPUT", Script(folder, "3 key down Left\n20 key up Left\n21 quit\n")}});
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_TRUE(run.HasLine("ZUMVO_INPUT: 2 events never happened: the run ended after frame 10, and line 2 is "
+    EXPECT_TRUE(run.HasLine("[zumvo] ZUMVO_INPUT: 2 events never happened: the run ended after frame 10, and line 2 is "
                             "for frame 20"))
         << run.output;
-    EXPECT_TRUE(run.HasLine("ZUMVO_CAPTURE_FRAMES: frame 15 was never captured: the run ended after frame 10"))
+    EXPECT_TRUE(run.HasLine("[zumvo] ZUMVO_CAPTURE_FRAMES: frame 15 was never captured: the run ended after frame 10"))
         << run.output;
     EXPECT_TRUE(std::filesystem::exists(folder + "f005.png"));
     EXPECT_FALSE(std::filesystem::exists(folder + "f012.png"));

@@ -46,4 +46,6 @@ function(build_with_cmake prefix work)
   run(${CMAKE_COMMAND} --build ${work})
   run(${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=dummy ${work}/consumer)
   run(${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=dummy ${work}/umbrella)
+  run(${CMAKE_COMMAND} -E env --unset=DISPLAY ZUMVO_HEADLESS=1 ZUMVO_FRAMES=3 ${prefix}/bin/zumvo-run
+      ${work}/libreloadable.so)
 endfunction()

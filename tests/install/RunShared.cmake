@@ -6,7 +6,7 @@ run(${CMAKE_COMMAND} -S ${ENGINE_SOURCE_DIR} -B ${WORK_DIR}/engine -DBUILD_SHARE
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=${CXX} "-DZUMVO_SANITIZE=${SANITIZE}"
     "-DCMAKE_CXX_COMPILER_LAUNCHER=${LAUNCHER}" -DZUMVO_BUILD_TESTS=OFF -DZUMVO_BUILD_EXAMPLES=OFF
     -DZUMVO_BUILD_BENCH=OFF)
-run(${CMAKE_COMMAND} --build ${WORK_DIR}/engine --target zumvo_engine zumvo_embed_resources zumvo_compare --parallel 2)
+run(${CMAKE_COMMAND} --build ${WORK_DIR}/engine --target zumvo_engine zumvo_embed_resources zumvo_compare zumvo_run --parallel 2)
 set(prefix ${WORK_DIR}/prefix)
 run(${CMAKE_COMMAND} --install ${WORK_DIR}/engine --prefix ${prefix} --component Unspecified)
 if(NOT EXISTS ${prefix}/lib/libzumvo_engine.so OR EXISTS ${prefix}/lib/libzumvo_engine.a)

@@ -64,6 +64,10 @@ std::vector<std::byte> BlackPng(std::uint32_t width, std::uint32_t height) {
     return Png(width, height, Deflated((width + 7) / 8, height));
 }
 
+std::vector<std::byte> OverlongPng(std::uint32_t width, std::uint32_t height, std::uint32_t extraRows) {
+    return Png(width, height, Deflated((width + 7) / 8, height + extraRows));
+}
+
 std::vector<std::byte> ClaimingPng(std::uint32_t width, std::uint32_t height) {
     return Png(width, height, Deflated(0, 1));
 }

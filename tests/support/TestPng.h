@@ -11,6 +11,9 @@ namespace testing_support {
 /// is small on disk because its rows compress to almost nothing.
 std::vector<std::byte> BlackPng(std::uint32_t width, std::uint32_t height);
 
+/// BlackPng's picture whose image data goes on for `extraRows` more rows than its header's height.
+std::vector<std::byte> OverlongPng(std::uint32_t width, std::uint32_t height, std::uint32_t extraRows);
+
 /// A PNG whose header claims width x height but whose data holds a single empty row.
 std::vector<std::byte> ClaimingPng(std::uint32_t width, std::uint32_t height);
 

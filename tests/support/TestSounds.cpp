@@ -88,6 +88,8 @@ bool MakeTestSound(SoundKind kind, int milliseconds, const std::filesystem::path
         return WriteWithSox(milliseconds, path);
     case SoundKind::Mp3:
         return WriteEncoded(milliseconds, path, "lame --quiet -b 128");
+    case SoundKind::Mp3WithoutLengthHeader:
+        return WriteEncoded(milliseconds, path, "lame --quiet -b 128 -t");
     case SoundKind::Opus:
         return WriteEncoded(milliseconds, path, "opusenc --quiet");
     case SoundKind::Midi:

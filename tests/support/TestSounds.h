@@ -6,9 +6,10 @@
 
 namespace testing_support {
 
-enum class SoundKind { Wav, Mp3, Midi, Ogg, Flac, Opus };
+enum class SoundKind { Wav, Mp3, Midi, Ogg, Flac, Opus, Mp3WithoutLengthHeader };
 
 /// Writes a sound of about `milliseconds` to `path` (a 440 Hz sine, or one held piano note for MIDI).
+/// Mp3WithoutLengthHeader is a constant-bitrate MP3 without the Xing/Info frame that states its length.
 /// Returns false when the file could not be made (sox, lame or opusenc missing).
 bool MakeTestSound(SoundKind kind, int milliseconds, const std::filesystem::path& path);
 

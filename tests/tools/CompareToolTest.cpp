@@ -1,8 +1,12 @@
 // zumvo-compare as a user runs it: two PNG files in, an exit code and one line out, a difference picture.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <chrono>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -19,14 +23,21 @@ struct Outcome {
     std::string output;
 };
 
-Outcome Compare(std::vector<std::string> arguments) {
+// With `withErrors`, standard error joins the output.
+Outcome Compare(std::vector<std::string> arguments, bool withErrors = false) {
     arguments.insert(arguments.begin(), COMPARE_BINARY);
+    if (withErrors) arguments.insert(arguments.begin(), {"/bin/sh", "-c", "exec \"$0\" \"$@\" 2>&1"});
     auto process = e2e::Process::Start(arguments);
     if (!process) return {};
     Outcome outcome;
     outcome.code = process->Wait(std::chrono::seconds(20));
     outcome.output = process->Output();
     return outcome;
+}
+
+std::string FileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 class CompareTool : public ::testing::Test {
@@ -109,6 +120,43 @@ TEST_F(CompareTool, UnreadablePicturesAndWrongArgumentsExitTwo) {
         const Outcome outcome = Compare(arguments);
         EXPECT_EQ(outcome.code, 2) << arguments.size() << " " << arguments.back();
     }
+}
+
+// The difference picture never replaces a picture compared, whatever name leads to it; and a FIFO
+// or an SVG given as a picture is refused with its line, never waited on or decoded.
+TEST_F(CompareTool, NeverWritesOverAnInputNorReadsWhatIsNotAPicture) {
+    const std::string expected = Picture("expected.png");
+    const std::string actual = Picture("actual.png", {{1, 1, 0xFF000000}});
+    std::filesystem::create_symlink(expected, folder.Path() / "alias.png");
+    const std::string fifo = (folder.Path() / "fifo.png").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string svg = (folder.Path() / "level.png").string();
+    std::ofstream(svg) << "<svg width=\"30\" height=\"30\"><rect width=\"30\" height=\"30\"/></svg>";
+    const struct {
+        std::vector<std::string> arguments;
+        std::string line;
+    } cases[] = {
+        {{expected, actual, "--diff", expected},
+         "[zumvo] " + expected + ": is one of the pictures compared; the difference picture is not written over it"},
+        {{expected, actual, "--diff", actual},
+         "[zumvo] " + actual + ": is one of the pictures compared; the difference picture is not written over it"},
+        {{expected, actual, "--diff", (folder.Path() / "alias.png").string()},
+         "[zumvo] " + (folder.Path() / "alias.png").string() +
+             ": is one of the pictures compared; the difference picture is not written over it"},
+        {{expected, actual, "--diff", fifo}, "[zumvo] " + fifo + ": not a regular file (a FIFO), so not written"},
+        {{fifo, actual}, "[zumvo] " + fifo + ": not a regular file (a FIFO)"},
+        {{svg, actual},
+         "[zumvo] " + svg +
+             ": an SVG picture, a format that is not read because its size cannot be checked before decoding"},
+    };
+    const std::string before = FileBytes(expected);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.back());
+        const Outcome outcome = Compare(c.arguments, true);
+        EXPECT_EQ(outcome.code, 2) << outcome.output;
+        EXPECT_NE(outcome.output.find(c.line + "\n"), std::string::npos) << outcome.output;
+    }
+    EXPECT_EQ(FileBytes(expected), before);
 }
 
 } // namespace

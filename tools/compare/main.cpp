@@ -1,14 +1,17 @@
 // zumvo-compare: compares a captured frame with its reference picture.
 //   zumvo-compare <expected.png> <actual.png> [--tolerance N] [--diff out.png]
 // Exit code 0 when no channel of any pixel differs by more than N (default 0) and the sizes match,
-// 1 otherwise, 2 when a picture cannot be read, the difference picture cannot be written or the
-// arguments are wrong. Standard output says how many pixels differ and where.
+// 1 otherwise, 2 when a picture cannot be read, the difference picture cannot be written (or would
+// be written over one of the two pictures) or the arguments are wrong. Standard output says how many pixels differ and
+// where.
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/platform/FileGuard.h"
+#include "engine/platform/MessageBox.h"
 #include "engine/platform/Utf8.h"
 #include "engine/platform/images/ImageComparison.h"
 #include "engine/platform/images/ImageDecoder.h"
@@ -101,13 +104,23 @@ int main(int argc, char** argv) {
     const auto expected = Read(arguments.expected);
     const auto actual = Read(arguments.actual);
     if (!expected || !actual) return kTrouble;
+    // The pictures are read whole before anything is written, yet a difference written over one of them
+    // would lose a reference for good.
+    if (!arguments.diff.empty() && (platform::FileGuard::IsSameFile(arguments.diff, arguments.expected) ||
+                                    platform::FileGuard::IsSameFile(arguments.diff, arguments.actual))) {
+        platform::WriteNotice(platform::FileGuard::Describe(
+            arguments.diff, "is one of the pictures compared; the difference picture is not written over it"));
+        return kTrouble;
+    }
 
     const auto result = platform::ImageComparison::Compare(*expected, *actual, arguments.tolerance);
     Report(result, *expected, *actual, arguments.tolerance);
     if (!arguments.diff.empty()) {
         const platform::Image& picture = result.GetDifferencePicture();
+        std::string problem;
         if (!platform::WritePngFile(arguments.diff, picture.GetPixels(), picture.GetWidth(), picture.GetHeight(),
-                                    picture.GetStride())) {
+                                    picture.GetStride(), problem)) {
+            platform::WriteNotice(platform::FileGuard::Describe(arguments.diff, problem));
             std::fprintf(stderr, "zumvo-compare: cannot write the difference picture %s\n", arguments.diff.c_str());
             return kTrouble;
         }

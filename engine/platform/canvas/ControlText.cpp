@@ -31,7 +31,9 @@ bool SameFont(const LogicalFont& a, const LogicalFont& b) {
 int ToPixels(long long units) { return static_cast<int>((units + PANGO_SCALE / 2) >> 10); }
 
 // Where a piece of the text from `from` ends: at most kMaxPiece on, after the last space past
-// kMinPiece if there is one, and never just before a combining mark.
+// kMinPiece if there is one, and not just before a combining mark unless a run of marks fills the
+// piece (then the run is cut into pieces of kMinPiece: the shaper's cost grows with the square of a
+// run of marks, and a piece of one character each would make a row of thousands).
 std::size_t PieceEnd(std::wstring_view text, std::size_t from) {
     if (text.size() - from <= kMaxPiece) return text.size();
     std::size_t end = from + kMaxPiece;
@@ -41,8 +43,8 @@ std::size_t PieceEnd(std::wstring_view text, std::size_t from) {
             break;
         }
     }
-    while (end > from + 1 && g_unichar_ismark(static_cast<gunichar>(text[end]))) --end;
-    return end;
+    while (end > from + kMinPiece && g_unichar_ismark(static_cast<gunichar>(text[end]))) --end;
+    return g_unichar_ismark(static_cast<gunichar>(text[end])) ? from + kMinPiece : end;
 }
 } // namespace
 

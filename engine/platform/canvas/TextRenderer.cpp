@@ -42,6 +42,63 @@ double BlockOffset(ParagraphAlignment alignment, double boxHeight, double textHe
     return 0;
 }
 
+// A character carries at most this many combining marks when laid out; the rest are left out. Real
+// text never has more (it is the stream-safe limit of Unicode normalisation), and the shaper places
+// each mark by looking back over the marks before it, so a long run costs its length squared.
+constexpr int kMostMarks = 30;
+
+// A long text is measured in chunks of this many paragraphs, each laid out on its own: a layout's cost
+// grows faster than its paragraph count.
+constexpr std::size_t kParagraphsAtOnce = 64;
+
+std::string LayoutText(std::wstring_view text) {
+    std::wstring kept;
+    int marks = 0;
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<gunichar>(text[i]);
+        if (!g_unichar_ismark(c)) {
+            // Invisible format characters between marks do not end their run.
+            if (g_unichar_type(c) != G_UNICODE_FORMAT) marks = 0;
+            continue;
+        }
+        if (++marks <= kMostMarks) continue;
+        kept.append(text.substr(from, i - from));
+        from = i + 1;
+    }
+    if (from == 0) return ToUtf8(text);
+    kept.append(text.substr(from));
+    return ToUtf8(kept);
+}
+
+// The length of the paragraph separator at `i` (\r\n, \r, \n or U+2029), 0 when there is none.
+std::size_t SeparatorAt(std::wstring_view text, std::size_t i) {
+    if (text[i] == L'\r') return i + 1 < text.size() && text[i + 1] == L'\n' ? 2 : 1;
+    return text[i] == L'\n' || text[i] == L'\u2029' ? 1 : 0;
+}
+
+// The width of a line in Pango units, summed in 64 bits: a line's own extents are an int, which a
+// line wider than 2^31 / 1024 pixels overflows.
+long long LineWidth(const PangoLayoutLine* line) {
+    long long width = 0;
+    for (const GSList* run = line->runs; run != nullptr; run = run->next) {
+        const PangoGlyphString* glyphs = static_cast<const PangoGlyphItem*>(run->data)->glyphs;
+        for (int i = 0; i < glyphs->num_glyphs; ++i) width += glyphs->glyphs[i].geometry.width;
+    }
+    return width;
+}
+
+// The widest line and the lines' height, in Pango units.
+void AddExtent(PangoLayout* layout, long long& width, long long& height) {
+    for (const GSList* item = pango_layout_get_lines_readonly(layout); item != nullptr; item = item->next) {
+        auto* const line = static_cast<PangoLayoutLine*>(item->data);
+        PangoRectangle logical;
+        pango_layout_line_get_extents(line, nullptr, &logical);
+        width = std::max(width, LineWidth(line));
+        height += logical.height;
+    }
+}
+
 } // namespace
 
 void TextRenderer::LayoutReleaser::operator()(PangoLayout* layout) const { g_object_unref(layout); }
@@ -69,7 +126,7 @@ TextRenderer::~TextRenderer() = default;
 
 PangoLayout* TextRenderer::MakeLayout(std::wstring_view text, const TextFormat& format, int width) const {
     PangoLayout* layout = pango_layout_new(context.get());
-    const std::string utf8 = ToUtf8(text);
+    const std::string utf8 = LayoutText(text);
     pango_layout_set_text(layout, utf8.data(), static_cast<int>(utf8.size()));
     pango_layout_set_font_description(layout, format.GetDescription());
     pango_layout_set_width(layout, width);
@@ -145,11 +202,33 @@ TextExtent TextRenderer::Measure(std::wstring_view text, const TextFormat& forma
         maxWidth > 0 && std::isfinite(maxWidth)
             ? pango_units_from_double(std::min(static_cast<double>(static_cast<float>(maxWidth)), kMaxLayoutWidth))
             : -1;
-    OwnedLayout uncached;
-    PangoLayout* const layout = LayoutFor(text, format, width, uncached);
-    PangoRectangle logical;
-    pango_layout_get_extents(layout, nullptr, &logical);
-    return {pango_units_to_double(logical.width), pango_units_to_double(logical.height)};
+    long long widest = 0;
+    long long height = 0;
+    // The paragraphs in chunks, each chunk without the separator after it: Pango lays paragraphs out
+    // one by one, so the chunks' lines are the whole text's lines.
+    std::size_t start = 0;
+    std::size_t paragraphs = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const std::size_t separator = SeparatorAt(text, i);
+        if (separator == 0 || ++paragraphs < kParagraphsAtOnce) {
+            i += separator > 1 ? separator - 1 : 0;
+            continue;
+        }
+        const OwnedLayout chunk(MakeLayout(text.substr(start, i - start), format, width));
+        AddExtent(chunk.get(), widest, height);
+        i += separator - 1;
+        start = i + 1;
+        paragraphs = 0;
+    }
+    if (start == 0) {
+        // A text of few paragraphs is one layout, kept for drawing it.
+        OwnedLayout uncached;
+        AddExtent(LayoutFor(text, format, width, uncached), widest, height);
+    } else {
+        const OwnedLayout last(MakeLayout(text.substr(start), format, width));
+        AddExtent(last.get(), widest, height);
+    }
+    return {static_cast<double>(widest) / PANGO_SCALE, static_cast<double>(height) / PANGO_SCALE};
 }
 
 } // namespace platform

@@ -1,12 +1,12 @@
 #include "engine/platform/headless/InputScript.h"
 
 #include <charconv>
-#include <fstream>
 #include <optional>
-#include <sstream>
 
+#include "engine/platform/FileGuard.h"
 #include "engine/platform/headless/KeyNames.h"
 #include "engine/platform/sdl/KeyMap.h"
+#include "engine/platform/sdl/SyntheticInput.h"
 
 namespace platform {
 
@@ -170,6 +170,7 @@ bool InputScript::Parse(std::string_view text, const std::string& name, InputScr
     out = InputScript();
     InputScript parsed;
     long long lastFrame = 1;
+    std::size_t eventsInFrame = 0;
     int lineNumber = 0;
     std::size_t start = 0;
     while (start < text.size()) {
@@ -202,6 +203,13 @@ bool InputScript::Parse(std::string_view text, const std::string& name, InputScr
             error = where + expected + ", found " + found;
             return false;
         }
+        if (*frame != lastFrame) eventsInFrame = 0;
+        eventsInFrame += event.kind == ScriptEvent::Kind::Text ? SyntheticInput::TextEvents(event.text) : 1;
+        if (eventsInFrame > kMostEventsPerFrame) {
+            error = where + "at most " + std::to_string(kMostEventsPerFrame) + " events in frame " +
+                    std::to_string(*frame) + " (text is one event per 31 bytes), found more";
+            return false;
+        }
         lastFrame = *frame;
         parsed.events.push_back(std::move(event));
     }
@@ -210,14 +218,14 @@ bool InputScript::Parse(std::string_view text, const std::string& name, InputScr
 }
 
 bool InputScript::Load(const std::string& path, InputScript& out, std::string& error) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        error = path + ": cannot read the input script";
+    std::string problem;
+    const auto bytes = FileGuard::ReadWhole(path, FileKind::Script, problem);
+    if (!bytes) {
+        // A missing script keeps its short line; anything else that is not a script says what it is.
+        error = path + ": cannot read the input script" + (problem == FileGuard::kNoSuchFile ? "" : ": " + problem);
         return false;
     }
-    std::ostringstream contents;
-    contents << file.rdbuf();
-    return Parse(contents.str(), path, out, error);
+    return Parse(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), path, out, error);
 }
 
 } // namespace platform

@@ -12,9 +12,12 @@
 //   <frame> quit                    as if the window were closed
 //
 // Frames count from 1 and never go down from one line to the next; several events may share a frame
-// and happen in the order of their lines. Words are separated by spaces or tabs; blank lines and lines
+// and happen in the order of their lines, at most kMostEventsPerFrame window events in one frame (a
+// text line is one per 31 bytes): the window system's queue holds no more, and an event it dropped
+// would be lost without a word. Words are separated by spaces or tabs; blank lines and lines
 // whose first word starts with # are ignored.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +40,9 @@ struct ScriptEvent {
 /// The events of a script in the order they happen. Any thread.
 class InputScript {
 public:
+    /// The most window events one frame's lines may queue.
+    static constexpr std::size_t kMostEventsPerFrame = 10000;
+
     /// Reads a script. A line that does not fit the grammar fails the whole script: false, and `error`
     /// says "<name>:<line>: expected ..., found ...". Nothing is guessed.
     static bool Parse(std::string_view text, const std::string& name, InputScript& out, std::string& error);

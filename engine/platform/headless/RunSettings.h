@@ -1,13 +1,13 @@
 #pragma once
 // The ZUMVO_* environment settings that make a run headless, scripted and repeatable:
 //   ZUMVO_HEADLESS=1              no window: the picture is drawn offscreen only
-//   ZUMVO_FIXED_STEP=<seconds>    every frame is this long, and all engine time follows the frames
+//   ZUMVO_FIXED_STEP=<seconds>    every frame is this long (0.000001 to 1), and all engine time follows the frames
 //   ZUMVO_SEED=<n>                rand() is seeded with n
 //   ZUMVO_INPUT=<file>            an input script (InputScript.h)
 //   ZUMVO_CAPTURE=<pattern>       the picture after the frames of ZUMVO_CAPTURE_FRAMES, as PNG files
-//   ZUMVO_CAPTURE_FRAMES=<list>   10,50,100-120 or all
+//   ZUMVO_CAPTURE_FRAMES=<list>   10,50,100-120 or all (all needs ZUMVO_FRAMES)
 //   ZUMVO_FRAMES=<n>              the run ends after n frames, as a window close would
-// An empty value counts as unset.
+// An empty value counts as unset. Settings (engine/platform/Settings.h) holds the table of them all.
 
 #include <functional>
 #include <optional>

@@ -1,22 +1,22 @@
 #include "engine/platform/images/ImageDecoder.h"
 
-// Decoding is SDL2_image's (itself on SDL's surfaces), which reads every format the engine promises
-// from one call; so this is the one folder besides platform/sdl that calls SDL.
+// Decoding is SDL2_image's (itself on SDL's surfaces), one decoder per format the engine reads; so this
+// is the one folder besides platform/sdl that calls SDL.
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include <climits>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
-#include <system_error>
 #include <vector>
 
+#include "engine/platform/Diagnostics.h"
+#include "engine/platform/FileGuard.h"
+#include "engine/platform/MessageBox.h"
 #include "engine/platform/Utf8.h"
 #include "engine/platform/images/ImageHeader.h"
 #include "engine/platform/images/ImageScaling.h"
+#include "engine/platform/images/PngDataCheck.h"
 #include "engine/platform/sdl/SurfacePtr.h"
 
 namespace platform {
@@ -106,19 +106,50 @@ std::optional<Image> ToPremultiplied(SurfacePtr surface) {
 }
 
 void ReportRefused(long long width, long long height) {
-    std::fprintf(stderr, "Image of %lld x %lld pixels refused: the most is %lld on a side and %lld pixels in all\n",
-                 width, height, ImageHeader::kMaxSide, ImageHeader::kMaxPixels);
+    Diagnostics::Report("Image of " + std::to_string(width) + " x " + std::to_string(height) +
+                        " pixels refused: the most is " + std::to_string(ImageHeader::kMaxSide) + " on a side and " +
+                        std::to_string(ImageHeader::kMaxPixels) + " pixels in all");
 }
 
-// Whether the decoder may be given the data: a recognised header must state a size within the limits
-// (said on standard error when it does not); what no header reader knows goes to the decoder, and
-// its result is held to the same limits afterwards.
-bool MayDecode(std::span<const std::byte> bytes, bool maybeTga) {
+void Refuse(const std::string& name, const std::string& cause) { WriteNotice(FileGuard::Describe(name, cause)); }
+
+// As the name is spoken: "an SVG", "a TIFF".
+std::string Article(std::string_view format) {
+    return (std::string_view("AEFHILMNORSX").find(format.front()) != std::string_view::npos ? "an " : "a ") +
+           std::string(format);
+}
+
+// The header of data the decoder may be given, or nothing, said on standard error: the format must be
+// one whose header states its size, within the limits, and whose decoding that size bounds.
+std::optional<ImageHeader> MayDecode(std::span<const std::byte> bytes, bool maybeTga, const std::string& name) {
     const ImageHeader header = ImageHeader::Read(bytes, maybeTga);
-    if (header.GetKind() == ImageHeader::Kind::Unrecognised) return true;
-    if (header.GetKind() == ImageHeader::Kind::Unreadable) return false;
-    if (!header.WithinLimits()) ReportRefused(header.GetWidth(), header.GetHeight());
-    return header.WithinLimits();
+    if (header.GetKind() == ImageHeader::Kind::Unrecognised) {
+        const std::string_view format = ImageHeader::UnsizedFormatName(bytes);
+        Refuse(name, format.empty() ? "not a picture in a format the engine reads (PNG, JPEG, GIF, BMP, WebP, QOI, "
+                                      "PCX, PNM or TGA)"
+                                    : Article(format) + " picture, a format that is not read because its size "
+                                                        "cannot be checked before decoding");
+        return std::nullopt;
+    }
+    if (header.GetKind() == ImageHeader::Kind::Unreadable) {
+        Refuse(name, "the picture's header is cut short or damaged");
+        return std::nullopt;
+    }
+    if (!header.WithinLimits()) {
+        ReportRefused(header.GetWidth(), header.GetHeight());
+        return std::nullopt;
+    }
+    if (header.GetScans() > ImageHeader::kMaxScans) {
+        Refuse(name, "a JPEG of " + std::to_string(header.GetScans()) + " scans, and the most is " +
+                         std::to_string(ImageHeader::kMaxScans));
+        return std::nullopt;
+    }
+    if (header.GetFormat() == ImageHeader::Format::Png && !IsPngDataWithinHeader(bytes)) {
+        Refuse(name, "the PNG's image data runs on past the " + std::to_string(header.GetWidth()) + " x " +
+                         std::to_string(header.GetHeight()) + " pixels its header gives");
+        return std::nullopt;
+    }
+    return header;
 }
 
 SurfacePtr WithinLimits(SurfacePtr surface) {
@@ -129,29 +160,53 @@ SurfacePtr WithinLimits(SurfacePtr surface) {
     return nullptr;
 }
 
-// `type` is the decoder's format hint (a file's extension), or null to let it guess from the data.
-SurfacePtr LoadFromMemory(std::span<const std::byte> bytes, const char* type) {
-    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT_MAX)) return nullptr;
+// The decoder of the one format the header was read as. SDL2_image's general loaders are never used:
+// they choose a decoder from the data whatever the caller says, SVG and XCF among them.
+using Loader = SDL_Surface* (*)(SDL_RWops*);
+Loader LoaderFor(ImageHeader::Format format) {
+    switch (format) {
+    case ImageHeader::Format::Png:
+        return IMG_LoadPNG_RW;
+    case ImageHeader::Format::Jpeg:
+        return IMG_LoadJPG_RW;
+    case ImageHeader::Format::Gif:
+        return IMG_LoadGIF_RW;
+    case ImageHeader::Format::Bmp:
+        return IMG_LoadBMP_RW;
+    case ImageHeader::Format::WebP:
+        return IMG_LoadWEBP_RW;
+    case ImageHeader::Format::Qoi:
+        return IMG_LoadQOI_RW;
+    case ImageHeader::Format::Pcx:
+        return IMG_LoadPCX_RW;
+    case ImageHeader::Format::Pnm:
+        return IMG_LoadPNM_RW;
+    case ImageHeader::Format::Tga:
+        return IMG_LoadTGA_RW;
+    case ImageHeader::Format::None:
+        break;
+    }
+    return nullptr;
+}
+
+SurfacePtr LoadFromMemory(std::span<const std::byte> bytes, ImageHeader::Format format) {
+    const Loader loader = LoaderFor(format);
+    if (loader == nullptr || bytes.empty() || bytes.size() > static_cast<std::size_t>(INT_MAX)) return nullptr;
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!stream) return nullptr;
-    return SurfacePtr(type != nullptr ? IMG_LoadTyped_RW(stream, 1, type) : IMG_Load_RW(stream, 1));
+    SurfacePtr surface(loader(stream));
+    SDL_RWclose(stream);
+    return surface;
 }
 
-// The whole of a regular file; nothing for anything else (a device or pipe could never end).
-std::optional<std::vector<std::byte>> ReadFile(const std::string& path) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
-    const auto size = std::filesystem::file_size(path, error);
-    if (error || size > static_cast<std::uintmax_t>(INT_MAX)) return std::nullopt;
-    std::ifstream file(path, std::ios::binary);
-    std::vector<std::byte> bytes(static_cast<std::size_t>(size));
-    if (!file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
-        return std::nullopt;
-    }
-    return bytes;
+// The decode of data whose header passed, said on standard error when the decoder fails.
+SurfacePtr Decode(std::span<const std::byte> bytes, const ImageHeader& header, const std::string& name) {
+    SurfacePtr surface = LoadFromMemory(bytes, header.GetFormat());
+    if (!surface) Refuse(name, std::string("the picture cannot be decoded: ") + SDL_GetError());
+    return WithinLimits(std::move(surface));
 }
 
-// The format hint IMG_Load takes from a name: what follows its last dot.
+// The format hint a name gives: what follows its last dot.
 std::string Extension(const std::string& path) {
     const std::size_t dot = path.rfind('.');
     return dot == std::string::npos ? std::string() : path.substr(dot + 1);
@@ -163,12 +218,19 @@ bool IsTga(const std::string& extension) {
 }
 
 SurfacePtr LoadFile(const std::string& path) {
-    const auto bytes = ReadFile(path);
-    if (!bytes || bytes->empty()) return nullptr;
-    const std::string extension = Extension(path);
-    const bool named = path.rfind('.') != std::string::npos;
-    if (!MayDecode(*bytes, IsTga(extension))) return nullptr;
-    return WithinLimits(LoadFromMemory(*bytes, named ? extension.c_str() : nullptr));
+    std::string problem;
+    const auto bytes = FileGuard::ReadWhole(path, FileKind::Picture, problem);
+    if (!bytes) {
+        Refuse(path, problem);
+        return nullptr;
+    }
+    if (bytes->empty()) {
+        Refuse(path, "the file is empty");
+        return nullptr;
+    }
+    const auto header = MayDecode(*bytes, IsTga(Extension(path)), path);
+    if (!header) return nullptr;
+    return Decode(*bytes, *header, path);
 }
 } // namespace
 
@@ -182,10 +244,14 @@ std::optional<Image> DecodeImageFile(std::wstring_view path, int targetWidth, in
 }
 
 std::optional<Image> DecodeImageMemory(std::span<const std::byte> bytes) {
-    if (!MayDecode(bytes, false)) return std::nullopt;
-    return ToPremultiplied(WithinLimits(LoadFromMemory(bytes, nullptr)));
+    if (bytes.empty()) return std::nullopt;
+    const auto header = MayDecode(bytes, false, "picture data");
+    if (!header) return std::nullopt;
+    return ToPremultiplied(Decode(bytes, *header, "picture data"));
 }
 
-bool DecodeWithLibraryOnly(std::span<const std::byte> bytes) { return LoadFromMemory(bytes, nullptr) != nullptr; }
+bool DecodeWithLibraryOnly(std::span<const std::byte> bytes) {
+    return LoadFromMemory(bytes, ImageHeader::Read(bytes, false).GetFormat()) != nullptr;
+}
 
 } // namespace platform

@@ -50,19 +50,42 @@ bool IsStartOfFrame(unsigned marker) {
     return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
 }
 
-Claim Jpeg(Bytes b) {
+bool IsStandalone(unsigned marker) { return marker == 0x01 || marker == 0xD8 || (marker >= 0xD0 && marker <= 0xD7); }
+
+// The start of the next marker from p, past stray bytes (entropy-coded data among them: there a 0xFF
+// is followed by 0x00 or a restart, both skipped by the callers) and fill bytes; kEnd at the end.
+constexpr unsigned kEnd = 0x100;
+unsigned NextMarker(Bytes b, std::size_t& p) {
+    while (Has(b, p, 1) && At(b, p) != 0xFF) ++p;
+    while (Has(b, p, 1) && At(b, p) == 0xFF) ++p;
+    return Has(b, p, 1) ? At(b, p++) : kEnd;
+}
+
+// The start-of-scan markers from p to the end of the image.
+long long CountScans(Bytes b, std::size_t p) {
+    long long scans = 0;
+    while (true) {
+        const unsigned marker = NextMarker(b, p);
+        if (marker == kEnd || marker == 0xD9) return scans;
+        if (marker == 0x00 || IsStandalone(marker)) continue;
+        if (marker == 0xDA) ++scans;
+        if (!Has(b, p, 2)) return scans;
+        p += static_cast<std::size_t>(Be16(b, p));
+    }
+}
+
+Claim Jpeg(Bytes b, long long& scans) {
     if (!Has(b, 0, 3) || At(b, 0) != 0xFF || At(b, 1) != 0xD8 || At(b, 2) != 0xFF) return kNotMine;
     std::size_t p = 2;
     while (true) {
         // Like the decoder, skip stray bytes and fill bytes before a marker.
-        while (Has(b, p, 1) && At(b, p) != 0xFF) ++p;
-        while (Has(b, p, 1) && At(b, p) == 0xFF) ++p;
-        if (!Has(b, p, 1)) return kCutShort;
-        const unsigned marker = At(b, p++);
-        if (marker == 0x01 || marker == 0xD8 || (marker >= 0xD0 && marker <= 0xD7)) continue;
+        const unsigned marker = NextMarker(b, p);
+        if (marker == kEnd) return kCutShort;
+        if (IsStandalone(marker)) continue;
         if (marker == 0xD9 || marker == 0xDA || !Has(b, p, 2)) return kCutShort; // no frame before the data
         if (IsStartOfFrame(marker)) {
             if (!Has(b, p, 7)) return kCutShort;
+            scans = CountScans(b, p + static_cast<std::size_t>(Be16(b, p)));
             return Size{Be16(b, p + 5), Be16(b, p + 3)};
         }
         p += static_cast<std::size_t>(Be16(b, p));
@@ -84,7 +107,12 @@ Claim Gif(Bytes b) {
             size.height = std::max(size.height, Le16(b, p + 7));
             return size;
         }
-        if (block != 0x21 || !Has(b, p, 2)) return kCutShort;
+        if (block == 0x3B) return kCutShort; // the trailer, before any frame
+        if (block != 0x21) {
+            ++p; // a stray byte, which the decoder skips too
+            continue;
+        }
+        if (!Has(b, p, 2)) return kCutShort;
         p += 2;
         while (Has(b, p, 1) && At(b, p) != 0) p += At(b, p) + 1u;
         ++p;
@@ -171,18 +199,59 @@ Claim Tga(Bytes b) {
 } // namespace
 
 ImageHeader ImageHeader::Read(std::span<const std::byte> bytes, bool maybeTga) {
-    for (Claim (*reader)(Bytes) : {Png, Jpeg, Gif, Bmp, WebP, Qoi, Pcx, Pnm}) {
-        const Claim claim = reader(bytes);
+    struct Reader {
+        Format format;
+        Claim (*read)(Bytes);
+    };
+    long long scans = 0;
+    const Claim jpeg = Jpeg(bytes, scans);
+    if (jpeg) {
+        if (!*jpeg) return {Kind::Unreadable, Format::Jpeg, 0, 0};
+        return {Kind::Sized, Format::Jpeg, (*jpeg)->width, (*jpeg)->height, scans};
+    }
+    constexpr Reader kReaders[] = {{Format::Png, Png}, {Format::Gif, Gif}, {Format::Bmp, Bmp}, {Format::WebP, WebP},
+                                   {Format::Qoi, Qoi}, {Format::Pcx, Pcx}, {Format::Pnm, Pnm}};
+    for (const Reader& reader : kReaders) {
+        const Claim claim = reader.read(bytes);
         if (!claim) continue;
-        if (!*claim) return {Kind::Unreadable, 0, 0};
-        return {Kind::Sized, (*claim)->width, (*claim)->height};
+        if (!*claim) return {Kind::Unreadable, reader.format, 0, 0};
+        return {Kind::Sized, reader.format, (*claim)->width, (*claim)->height};
     }
     if (maybeTga) {
         const Claim claim = Tga(bytes);
-        if (!*claim) return {Kind::Unreadable, 0, 0};
-        return {Kind::Sized, (*claim)->width, (*claim)->height};
+        if (!*claim) return {Kind::Unreadable, Format::Tga, 0, 0};
+        return {Kind::Sized, Format::Tga, (*claim)->width, (*claim)->height};
     }
-    return {Kind::Unrecognised, 0, 0};
+    return {Kind::Unrecognised, Format::None, 0, 0};
+}
+
+std::string_view ImageHeader::UnsizedFormatName(std::span<const std::byte> bytes) {
+    struct Signature {
+        std::size_t offset;
+        const char* text;
+        std::size_t length;
+        std::string_view name;
+    };
+    static constexpr Signature kSignatures[] = {
+        {0, "gimp xcf", 8, "XCF"},  {0, "\0\0\1\0", 4, "ICO"},  {0, "\0\0\2\0", 4, "CUR"},
+        {0, "/* XPM */", 9, "XPM"}, {8, "ILBM", 4, "LBM"},      {8, "PBM ", 4, "LBM"},
+        {0, "P7 332", 6, "XV"},     {0, "II*\0", 4, "TIFF"},    {0, "MM\0*", 4, "TIFF"},
+        {4, "ftypavif", 8, "AVIF"}, {4, "ftypavis", 8, "AVIF"}, {0, "\xFF\x0A", 2, "JPEG XL"},
+        {4, "JXL ", 4, "JPEG XL"},
+    };
+    for (const Signature& signature : kSignatures) {
+        if (!Has(bytes, signature.offset, signature.length)) continue;
+        bool same = true;
+        for (std::size_t i = 0; i < signature.length && same; ++i) {
+            same = At(bytes, signature.offset + i) == static_cast<unsigned char>(signature.text[i]);
+        }
+        if (same) return signature.name;
+    }
+    // The SVG decoder looks for its element anywhere in the first 4 KiB, as does this.
+    const std::string_view start(reinterpret_cast<const char*>(bytes.data()),
+                                 std::min<std::size_t>(bytes.size(), 4096));
+    if (start.find("<svg") != std::string_view::npos) return "SVG";
+    return {};
 }
 
 bool ImageHeader::WithinLimits() const {

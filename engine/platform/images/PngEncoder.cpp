@@ -1,9 +1,8 @@
 #include "engine/platform/images/PngEncoder.h"
 
 #include <array>
-#include <cstdio>
-#include <memory>
 
+#include "engine/platform/FileGuard.h"
 #include "engine/platform/images/ScanlineDeflater.h"
 
 namespace platform {
@@ -72,9 +71,6 @@ std::vector<std::uint8_t> Scanlines(const std::uint32_t* pixels, int width, int 
     return lines;
 }
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
 } // namespace
 
 std::vector<std::uint8_t> EncodePng(const std::uint32_t* pixels, int width, int height, int stride) {
@@ -99,12 +95,18 @@ std::vector<std::uint8_t> EncodePng(const std::uint32_t* pixels, int width, int 
 }
 
 bool WritePngFile(const std::string& path, const std::uint32_t* pixels, int width, int height, int stride) {
+    std::string ignored;
+    return WritePngFile(path, pixels, width, height, stride, ignored);
+}
+
+bool WritePngFile(const std::string& path, const std::uint32_t* pixels, int width, int height, int stride,
+                  std::string& problem) {
     const std::vector<std::uint8_t> png = EncodePng(pixels, width, height, stride);
-    if (png.empty()) return false;
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
-    if (!file) return false;
-    const bool written = std::fwrite(png.data(), 1, png.size(), file.get()) == png.size();
-    return std::fclose(file.release()) == 0 && written;
+    if (png.empty()) {
+        problem = "no picture to write";
+        return false;
+    }
+    return FileGuard::WriteWhole(path, png, problem);
 }
 
 } // namespace platform

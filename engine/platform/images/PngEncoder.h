@@ -16,7 +16,11 @@ namespace platform {
 std::vector<std::uint8_t> EncodePng(const std::uint32_t* pixels, int width, int height, int stride);
 
 /// Encodes as EncodePng does and writes the bytes to `path`, replacing the file. False when the picture
-/// is not encodable or the file cannot be written. Any thread.
+/// is not encodable or the file cannot be written, and when `path` is not a regular file (a FIFO, a
+/// device or a directory is never opened to write into; see FileGuard::WriteWhole). Any thread.
 bool WritePngFile(const std::string& path, const std::uint32_t* pixels, int width, int height, int stride);
+/// As above, with the cause of a failure in `problem` ("not a regular file (a FIFO), so not written").
+bool WritePngFile(const std::string& path, const std::uint32_t* pixels, int width, int height, int stride,
+                  std::string& problem);
 
 } // namespace platform

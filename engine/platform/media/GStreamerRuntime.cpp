@@ -1,11 +1,8 @@
 #include "engine/platform/media/GStreamerRuntime.h"
 
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 
-#include "engine/platform/MessageBox.h"
+#include "engine/platform/sound/SoundDevicePresence.h"
 
 namespace platform {
 
@@ -19,7 +16,7 @@ bool GStreamerRuntime::Start() {
         if (gst_init_check(nullptr, nullptr, &error)) {
             state = State::Running;
             soundDevice = HasSoundDevice();
-            if (!soundDevice && !sinkFactory) WriteNotice(L"no sound device: sounds play silently");
+            if (!soundDevice && !sinkFactory) NoteNoSoundDevice();
         } else {
             state = State::Failed;
             if (error) g_error_free(error);
@@ -27,31 +24,6 @@ bool GStreamerRuntime::Start() {
     }
     return state == State::Running;
 }
-
-namespace {
-bool Exists(const std::filesystem::path& path) {
-    std::error_code error;
-    return std::filesystem::exists(path, error);
-}
-
-// A sound server's socket or an ALSA playback device. Without either, probing the sinks only makes
-// the sound libraries print their errors (ALSA, OpenAL, PulseAudio) on standard error.
-bool MightHaveSoundDevice() {
-    const char* server = std::getenv("PULSE_SERVER");
-    if (server && *server) return true;
-    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime) {
-        const std::filesystem::path folder(runtime);
-        if (Exists(folder / "pulse" / "native") || Exists(folder / "pipewire-0")) return true;
-    }
-    if (Exists("/run/pulse/native") || Exists("/var/run/pulse/native")) return true;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator("/dev/snd", error)) {
-        const std::string name = entry.path().filename().string();
-        if (name.starts_with("pcmC") && name.ends_with("p")) return true;
-    }
-    return false;
-}
-} // namespace
 
 // autoaudiosink falls back to a fake sink when it finds no device. Probing once here, instead of in
 // every pipeline, keeps opens fast on machines without sound (CI).

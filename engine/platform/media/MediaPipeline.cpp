@@ -6,6 +6,7 @@
 #include "engine/platform/MessageQueue.h"
 #include "engine/platform/media/GStreamerRuntime.h"
 #include "engine/platform/media/MediaErrors.h"
+#include "engine/platform/media/Mp3Length.h"
 
 namespace platform {
 
@@ -49,7 +50,12 @@ DWORD MediaPipeline::Open(const GStreamerRuntime& runtime, const std::string& pa
 
     bus.reset(gst_element_get_bus(playbin.get()));
     gst_bus_set_sync_handler(bus.get(), &MediaPipeline::OnBusMessage, this, nullptr);
-    return Preroll();
+    const DWORD result = Preroll();
+    // An MP3 without a frame stating its length: the decoder's guess comes from the first frames only.
+    if (result == 0) {
+        if (const auto estimate = Mp3Length::OfFile(path)) lengthMs = *estimate;
+    }
+    return result;
 }
 
 DWORD MediaPipeline::Preroll() {
@@ -69,10 +75,28 @@ DWORD MediaPipeline::Preroll() {
     // From here on the sync handler takes every message; drop what the preroll left queued.
     prerolled = true;
     while (GstMessage* left = gst_bus_pop(bus.get())) gst_message_unref(left);
+    Rest();
     return 0;
 }
 
+// A sound server's sink keeps its clock running from the moment its stream is made, even when the stream
+// has never started; a first play after a wait in PAUSED was heard as late as the wait. Until its first
+// play the pipeline rests in READY, with no stream.
+void MediaPipeline::Rest() {
+    if (gst_element_set_state(playbin.get(), GST_STATE_READY) != GST_STATE_CHANGE_FAILURE) resting = true;
+}
+
+bool MediaPipeline::Wake() {
+    if (!resting) return true;
+    resting = false;
+    if (gst_element_set_state(playbin.get(), GST_STATE_PAUSED) == GST_STATE_CHANGE_FAILURE) return false;
+    GstState state = GST_STATE_VOID_PENDING;
+    return gst_element_get_state(playbin.get(), &state, nullptr, PREROLL_TIMEOUT) != GST_STATE_CHANGE_FAILURE &&
+           state == GST_STATE_PAUSED;
+}
+
 bool MediaPipeline::Play(int fromMs, std::optional<int> toMs) {
+    if (!Wake()) return false;
     const unsigned next = epoch + 1;
     requestedEpoch = next;
     const GstClockTime stop = toMs ? static_cast<GstClockTime>(*toMs) * GST_MSECOND : GST_CLOCK_TIME_NONE;
@@ -85,9 +109,13 @@ bool MediaPipeline::Play(int fromMs, std::optional<int> toMs) {
     return true;
 }
 
-void MediaPipeline::Pause() { gst_element_set_state(playbin.get(), GST_STATE_PAUSED); }
+void MediaPipeline::Pause() {
+    if (!resting) gst_element_set_state(playbin.get(), GST_STATE_PAUSED);
+}
 
-void MediaPipeline::Resume() { gst_element_set_state(playbin.get(), GST_STATE_PLAYING); }
+void MediaPipeline::Resume() {
+    if (!resting) gst_element_set_state(playbin.get(), GST_STATE_PLAYING);
+}
 
 void MediaPipeline::SetVolume(double gain) { g_object_set(playbin.get(), "volume", gain, nullptr); }
 

@@ -53,6 +53,9 @@ private:
     static GstBusSyncReply OnBusMessage(GstBus* bus, GstMessage* message, gpointer self);
     static GstPadProbeReturn OnSinkEvent(GstPad* pad, GstPadProbeInfo* info, gpointer self);
     DWORD Preroll();
+    void Rest();
+    /// Prerolls again a pipeline that rests; false when it does not. Blocks until prerolled.
+    bool Wake();
     void Post(UINT message, unsigned epoch) const;
 
     struct ObjectUnref {
@@ -65,6 +68,8 @@ private:
     std::unique_ptr<GstBus, ObjectUnref> bus;
     int lengthMs = 0;
     unsigned epoch = 0;
+    // In READY, with no server stream, until the first play.
+    bool resting = false;
 
     // Shared with GStreamer's streaming threads. An epoch names one play: the main thread raises
     // requestedEpoch before each flushing seek, the flush reaching the sink takes it over in stream

@@ -1,26 +1,20 @@
 #include "engine/platform/record/BandWorkers.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <string>
+
+#include "engine/platform/Settings.h"
 
 namespace platform {
 
 namespace {
 constexpr int kFewestByDefault = 3;
 constexpr int kMostByDefault = 8;
-constexpr int kMostAsked = 64;
 } // namespace
 
 namespace {
-// ZUMVO_THREADS when it is a whole number from 1 to kMostAsked; 0 otherwise.
-int AskedCount() {
-    const char* asked = std::getenv("ZUMVO_THREADS");
-    if (asked == nullptr) return 0;
-    char* end = nullptr;
-    const long value = std::strtol(asked, &end, 10);
-    return end != asked && *end == '\0' && value >= 1 && value <= kMostAsked ? static_cast<int>(value) : 0;
-}
+// ZUMVO_THREADS (1 to 64); 0 when unset or not understood, which the settings report.
+int AskedCount() { return static_cast<int>(Settings::Process().Whole(Setting::Threads).value_or(0)); }
 } // namespace
 
 bool BandWorkers::IsAsked() { return AskedCount() > 1; }

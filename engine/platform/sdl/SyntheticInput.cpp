@@ -46,6 +46,12 @@ void SyntheticInput::Text(std::string_view utf8) {
     }
 }
 
+std::size_t SyntheticInput::TextEvents(std::string_view utf8) {
+    std::size_t count = 0;
+    for (; !utf8.empty(); ++count) utf8.remove_prefix(TextPiece(utf8));
+    return count;
+}
+
 void SyntheticInput::MouseMove(int x, int y) {
     SDL_Event event{};
     event.type = SDL_MOUSEMOTION;

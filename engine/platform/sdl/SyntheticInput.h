@@ -3,6 +3,7 @@
 // own events, so that it takes exactly the way real input takes: the event pump, the key table, the
 // keyboard thread's polls, the controls and the game's mouse callbacks.
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -19,6 +20,8 @@ public:
     bool Key(int virtualKey, bool down);
     /// Typed text, UTF-8, as one or more text events.
     void Text(std::string_view utf8);
+    /// How many text events Text queues for this text (each carries at most 31 bytes).
+    static std::size_t TextEvents(std::string_view utf8);
     /// The pointer moving to x, y in client pixels.
     void MouseMove(int x, int y);
     /// The left or right button going down or up where the pointer last moved.

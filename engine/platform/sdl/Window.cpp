@@ -4,13 +4,14 @@
 #include <SDL_image.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <thread>
 #include <vector>
 
+#include "engine/platform/Diagnostics.h"
 #include "engine/platform/MessageBox.h"
+#include "engine/platform/Settings.h"
 #include "engine/platform/sdl/SurfacePtr.h"
 #include "engine/platform/sdl/VideoSystem.h"
 
@@ -56,13 +57,12 @@ bool HasHardwareRenderer(const VideoSystem& video) {
 }
 
 // ZUMVO_PRESENT=renderer or =surface forces that present path (`forced` says so); anything else leaves
-// the choice to the machine, and a value that is neither says so once per window.
+// the choice to the machine, and the settings report a value that is neither.
 bool ChooseAccelerated(const VideoSystem& video, bool& forced) {
-    const char* asked = SDL_getenv("ZUMVO_PRESENT");
-    forced = asked != nullptr && (std::strcmp(asked, "renderer") == 0 || std::strcmp(asked, "surface") == 0);
-    if (forced) return std::strcmp(asked, "renderer") == 0;
-    if (asked != nullptr && *asked != '\0')
-        std::fprintf(stderr, "ZUMVO_PRESENT=%s is not 'renderer' or 'surface'; choosing by the machine\n", asked);
+    constexpr std::size_t kRenderer = 0;
+    const auto asked = Settings::Process().Choice(Setting::Present);
+    forced = asked.has_value();
+    if (forced) return *asked == kRenderer;
     return HasHardwareRenderer(video);
 }
 
@@ -108,6 +108,8 @@ bool Window::Open(const WindowSettings& settings, std::string& error) {
         return false;
     }
     windowId = SDL_GetWindowID(window);
+    // Boxes shown while the window exists belong to it; the destructor takes that back.
+    SetMessageBoxOwner(window);
     SetIcon(settings.icon);
     if (accelerated) ChoosePresentPath();
     SDL_ShowWindow(window);

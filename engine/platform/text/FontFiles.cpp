@@ -9,6 +9,8 @@
 #include <memory>
 #include <system_error>
 
+#include "engine/platform/FileGuard.h"
+
 namespace platform {
 
 namespace {
@@ -76,8 +78,9 @@ bool FontFiles::AddFile(const std::filesystem::path& file, std::string& error) {
         error = "no such file";
         return false;
     }
-    if (!std::filesystem::is_regular_file(file, failed) || !Readable(file)) {
-        error = "the file cannot be read";
+    std::string problem;
+    if (!FileGuard::CheckReadable(file.string(), FileKind::Font, problem) || !Readable(file)) {
+        error = "the file cannot be read" + (problem.empty() ? std::string() : ": " + problem);
         return false;
     }
     if (CountFaces(file) == 0) {

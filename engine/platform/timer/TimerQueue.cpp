@@ -81,12 +81,21 @@ void TimerQueue::FollowFrameClock(bool on) {
     wake.notify_all();
 }
 
+void TimerQueue::Hold(bool on) {
+    {
+        std::unique_lock lock(mutex);
+        held = on;
+        if (on) finished.wait(lock, [this] { return runningParameter == nullptr; });
+    }
+    if (!on) wake.notify_all();
+}
+
 void TimerQueue::RunUntil(std::chrono::nanoseconds frameTime) {
     std::unique_lock lock(mutex);
     if (!frameClocked) return;
     frameNow = std::max(frameNow, Clock::time_point{} + std::chrono::duration_cast<Clock::duration>(frameTime));
     wake.notify_all();
-    finished.wait(lock, [this] { return stopping || (runningParameter == nullptr && !AnyDue()); });
+    finished.wait(lock, [this] { return stopping || (runningParameter == nullptr && (held || !AnyDue())); });
 }
 
 bool TimerQueue::EnsureThread() {
@@ -103,7 +112,7 @@ bool TimerQueue::EnsureThread() {
 void TimerQueue::Loop() {
     std::unique_lock lock(mutex);
     while (!stopping) {
-        if (entries.empty()) {
+        if (entries.empty() || held) {
             wake.wait(lock);
             continue;
         }

@@ -46,6 +46,11 @@ public:
     /// Whether the calling thread is the timer thread.
     bool IsTimerThread() const;
 
+    /// Held: no callback starts until the hold ends; returns once none is running (a timer falling
+    /// due meanwhile fires when the hold ends, its schedule kept). Not on the timer thread. Any other
+    /// thread.
+    void Hold(bool on);
+
     /// How many timers are scheduled. Any thread.
     std::size_t ScheduledCount() const;
 
@@ -88,6 +93,7 @@ private:
     const void* runningParameter = nullptr;
     bool stopping = false;
     bool frameClocked = false;
+    bool held = false;
     Clock::time_point frameNow{}; // the frame clock's time, counted from the clock's epoch
     std::thread thread;
     std::thread::id threadId;

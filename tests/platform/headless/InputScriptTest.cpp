@@ -1,6 +1,11 @@
 #include "engine/platform/headless/InputScript.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
 
 #include "engine/platform/WinTypes.h"
 
@@ -137,6 +142,63 @@ TEST(InputScript, AMissingFileFailsWithItsName) {
     std::string error;
     EXPECT_FALSE(InputScript::Load("/nonexistent/folder/script.txt", script, error));
     EXPECT_EQ(error, "/nonexistent/folder/script.txt: cannot read the input script");
+}
+
+// The window system's queue holds only so many events: a frame of more is refused before the run
+// starts, never cut short without a word (the quit after 70,000 events in frame 1 was once lost).
+TEST(InputScript, AFrameOfMoreEventsThanTheQueueDeliversIsRefused) {
+    const auto repeat = [](const std::string& line, std::size_t times) {
+        std::string text;
+        for (std::size_t i = 0; i < times; ++i) text += line;
+        return text;
+    };
+    const std::size_t most = InputScript::kMostEventsPerFrame;
+    const std::string limit = "at most " + std::to_string(most) + " events in frame ";
+    const struct {
+        std::string name;
+        std::string text;
+        std::string error; // empty when the script is read
+    } cases[] = {
+        {"70,000 keys then quit", repeat("1 key down a\n", 70000) + "1 quit\n",
+         "s.txt:" + std::to_string(most + 1) + ": expected " + limit +
+             "1 (text is one event per 31 bytes), found more"},
+        {"as many as one frame holds", repeat("1 key down a\n", most - 1) + "1 quit\n", ""},
+        {"the same spread over frames", repeat("1 key down a\n", most) + repeat("2 key up a\n", most) + "3 quit\n", ""},
+        {"a 3 MB text line", "4 text " + std::string(3'000'000, 'x') + "\n",
+         "s.txt:1: expected " + limit + "4 (text is one event per 31 bytes), found more"},
+        {"text just within", "4 text " + std::string(31 * most, 'x') + "\n", ""},
+        {"text and keys together", "5 text " + std::string(31 * (most - 1), 'x') + "\n5 key down a\n5 quit\n",
+         "s.txt:3: expected " + limit + "5 (text is one event per 31 bytes), found more"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        InputScript script;
+        std::string error;
+        EXPECT_EQ(InputScript::Parse(c.text, "s.txt", script, error), c.error.empty());
+        EXPECT_EQ(error, c.error);
+    }
+}
+
+// Only a regular file is a script: a directory is not an empty one, a FIFO is never waited on and a
+// device never read.
+TEST(InputScript, WhatIsNotARegularFileIsRefusedWithItsCause) {
+    const std::string folder = testing::TempDir() + "zumvo-script-files-" + std::to_string(getpid());
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::string fifo = folder + "/fifo.txt";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::pair<std::string, std::string> cases[] = {
+        {folder, "not a regular file (a directory)"},
+        {fifo, "not a regular file (a FIFO)"},
+        {"/dev/zero", "not a regular file (a character device)"},
+    };
+    for (const auto& [path, cause] : cases) {
+        InputScript script;
+        std::string error;
+        EXPECT_FALSE(InputScript::Load(path, script, error));
+        EXPECT_EQ(error, path + ": cannot read the input script: " + cause);
+    }
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace

@@ -62,10 +62,20 @@ TEST(RunSettings, AValueThatDoesNotFitFailsWithTheVariableAndWhatWasExpected) {
         const char* message;
     } cases[] = {
         {{{"ZUMVO_HEADLESS", "yes"}}, "ZUMVO_HEADLESS=yes: expected 1 (no window) or 0"},
-        {{{"ZUMVO_FIXED_STEP", "0"}}, "ZUMVO_FIXED_STEP=0: expected seconds per frame above 0, such as 0.016667"},
-        {{{"ZUMVO_FIXED_STEP", "-0.1"}}, "ZUMVO_FIXED_STEP=-0.1: expected seconds per frame above 0, such as 0.016667"},
-        {{{"ZUMVO_FIXED_STEP", "1/60"}}, "ZUMVO_FIXED_STEP=1/60: expected seconds per frame above 0, such as 0.016667"},
-        {{{"ZUMVO_FIXED_STEP", "inf"}}, "ZUMVO_FIXED_STEP=inf: expected seconds per frame above 0, such as 0.016667"},
+        {{{"ZUMVO_FIXED_STEP", "0"}},
+         "ZUMVO_FIXED_STEP=0: expected seconds per frame from 0.000001 to 1, such as 0.016667"},
+        {{{"ZUMVO_FIXED_STEP", "-0.1"}},
+         "ZUMVO_FIXED_STEP=-0.1: expected seconds per frame from 0.000001 to 1, such as 0.016667"},
+        {{{"ZUMVO_FIXED_STEP", "1/60"}},
+         "ZUMVO_FIXED_STEP=1/60: expected seconds per frame from 0.000001 to 1, such as 0.016667"},
+        {{{"ZUMVO_FIXED_STEP", "inf"}},
+         "ZUMVO_FIXED_STEP=inf: expected seconds per frame from 0.000001 to 1, such as 0.016667"},
+        {{{"ZUMVO_FIXED_STEP", "1000"}},
+         "ZUMVO_FIXED_STEP=1000: expected seconds per frame from 0.000001 to 1, such as 0.016667"},
+        {{{"ZUMVO_FIXED_STEP", "1e9"}},
+         "ZUMVO_FIXED_STEP=1e9: expected seconds per frame from 0.000001 to 1, such as 0.016667"},
+        {{{"ZUMVO_FIXED_STEP", "1e10"}},
+         "ZUMVO_FIXED_STEP=1e10: expected seconds per frame from 0.000001 to 1, such as 0.016667"},
         {{{"ZUMVO_SEED", "4294967296"}}, "ZUMVO_SEED=4294967296: expected a whole number from 0 to 4294967295"},
         {{{"ZUMVO_SEED", "12a"}}, "ZUMVO_SEED=12a: expected a whole number from 0 to 4294967295"},
         {{{"ZUMVO_FRAMES", "0"}}, "ZUMVO_FRAMES=0: expected a number of frames from 1"},
@@ -79,6 +89,10 @@ TEST(RunSettings, AValueThatDoesNotFitFailsWithTheVariableAndWhatWasExpected) {
          "ZUMVO_CAPTURE_FRAMES=3-1: expected \"all\" or frame numbers from 1 and ranges such as 10,50,100-120, found "
          "\"3-1\""},
         {{{"ZUMVO_INPUT", "/nonexistent/in.txt"}}, "/nonexistent/in.txt: cannot read the input script"},
+        {{{"ZUMVO_INPUT", "/"}}, "/: cannot read the input script: not a regular file (a directory)"},
+        // Every frame of a run without an end would be written for as long as it lasts.
+        {{{"ZUMVO_CAPTURE", "f%d.png"}, {"ZUMVO_CAPTURE_FRAMES", "all"}},
+         "ZUMVO_CAPTURE_FRAMES=all: expected ZUMVO_FRAMES beside it, such as 300: \"all\" needs an end"},
     };
     for (const auto& bad : cases) {
         RunSettings settings;

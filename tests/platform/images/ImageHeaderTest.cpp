@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/platform/images/ImageDecoder.h"
+#include "tests/support/TestBytes.h"
 #include "tests/support/TestImages.h"
 #include "tests/support/TestPng.h"
 
@@ -17,25 +18,10 @@ namespace {
 using platform::ImageHeader;
 using Kind = ImageHeader::Kind;
 
-std::vector<std::byte> Bytes(std::initializer_list<int> values) {
-    std::vector<std::byte> out;
-    for (const int v : values) out.push_back(static_cast<std::byte>(v));
-    return out;
-}
-
-std::vector<std::byte> Text(const std::string& text) {
-    std::vector<std::byte> out;
-    for (const char c : text) out.push_back(static_cast<std::byte>(c));
-    return out;
-}
-
-std::vector<std::byte> Join(std::initializer_list<std::vector<std::byte>> parts) {
-    std::vector<std::byte> out;
-    for (const auto& part : parts) out.insert(out.end(), part.begin(), part.end());
-    return out;
-}
-
-std::vector<std::byte> Zeros(std::size_t count) { return std::vector<std::byte>(count); }
+using testing_support::Bytes;
+using testing_support::Join;
+using testing_support::Text;
+using testing_support::Zeros;
 
 std::vector<std::byte> Cut(std::vector<std::byte> bytes, std::size_t size) {
     bytes.resize(size);
@@ -80,6 +66,12 @@ TEST(ImageHeader, ReadsTheClaimedSizeOfEachFormat) {
         {"gif frame inside the screen", Gif(300, 200, 10, 20), false, Kind::Sized, 300, 200},
         {"gif frame beyond the screen", Gif(10, 10, 40000, 5), false, Kind::Sized, 40000, 10},
         {"gif without a frame", Cut(Gif(1, 1, 1, 1), 27), false, Kind::Unreadable, 0, 0},
+        // Stray bytes between blocks are skipped, as the decoder skips them; the trailer ends the search.
+        {"gif with stray bytes before its frame",
+         Join({Cut(Gif(30, 20, 40000, 5), 27), Bytes({0x00, 0x55}), Bytes({0x2C, 0, 0, 0, 0, 0x40, 0x9C, 5, 0, 0})}),
+         false, Kind::Sized, 40000, 20},
+        {"gif ending before its frame", Join({Cut(Gif(1, 1, 1, 1), 27), Bytes({0x3B, 0x2C, 0, 0, 0, 0, 1, 0, 1, 0})}),
+         false, Kind::Unreadable, 0, 0},
         {"bmp bottom-up", Bmp(40, {0x40, 0x9C, 0, 0, 0x10, 0, 0, 0}), false, Kind::Sized, 40000, 16},
         {"bmp top-down", Bmp(40, {3, 0, 0, 0, 0xFE, 0xFF, 0xFF, 0xFF}), false, Kind::Sized, 3, 2},
         {"bmp of the oldest kind", Bmp(12, {0x20, 0, 0x30, 0}), false, Kind::Sized, 32, 48},

@@ -83,7 +83,8 @@ TEST(Window, ThePresentVariableForcesAPathAndReportsOnlyUnknownValues) {
         const auto window = Open(32, 16);
         const std::string said = testing::internal::GetCapturedStderr();
         ASSERT_TRUE(window) << test.value;
-        const std::string line = std::string("ZUMVO_PRESENT=") + test.value + " is not 'renderer' or 'surface'";
+        const std::string line =
+            std::string("ZUMVO_PRESENT=") + test.value + ": expected renderer or surface; choosing by the machine";
         EXPECT_EQ(said.find(line) != std::string::npos, test.reported) << test.value << ": " << said;
         EXPECT_FALSE(window->IsAccelerated()) << test.value;
         std::vector<std::uint32_t> pixels(32 * 16, 0xFF000000u);
@@ -97,7 +98,7 @@ TEST(Window, ThePresentVariableForcesAPathAndReportsOnlyUnknownValues) {
 namespace {
 
 std::uint32_t SurfacePixel(const platform::Window& window, int x, int y) {
-    SDL_Surface* surface = SDL_GetWindowSurface(window.GetNative());
+    SDL_Surface* surface = SDL_GetWindowSurface(SDL_GetWindowFromID(window.GetId()));
     std::uint32_t pixel = 0;
     // The surface's own format, read back as ARGB.
     SDL_ConvertPixels(1, 1, surface->format->format,

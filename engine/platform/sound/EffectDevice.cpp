@@ -1,0 +1,41 @@
+#include "engine/platform/sound/EffectDevice.h"
+
+#include "engine/platform/sound/EffectMixer.h"
+#include "engine/platform/sound/SoundDecoder.h"
+#include "engine/platform/sound/SoundDevicePresence.h"
+
+namespace platform {
+
+std::unique_ptr<EffectDevice> EffectDevice::Open(EffectMixer& mixer) {
+    // Without a server or a playback device, probing only makes the sound libraries print errors.
+    if (!MightHaveSoundDevice()) return nullptr;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
+    SDL_AudioSpec wanted{};
+    wanted.freq = SoundDecoder::RATE;
+    wanted.format = AUDIO_F32SYS;
+    wanted.channels = SoundDecoder::CHANNELS;
+    wanted.samples = BUFFER_FRAMES;
+    wanted.callback = &EffectDevice::Pull;
+    wanted.userdata = &mixer;
+    // SDL converts to whatever the device wants, so the mix always has this format.
+    const SDL_AudioDeviceID opened = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+    if (opened == 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    SDL_PauseAudioDevice(opened, 0);
+    return std::unique_ptr<EffectDevice>(new EffectDevice(opened));
+}
+
+EffectDevice::~EffectDevice() {
+    // Returns once the device's thread has stopped pulling.
+    SDL_CloseAudioDevice(device);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SDLCALL EffectDevice::Pull(void* mixer, Uint8* stream, int length) {
+    const auto frames = static_cast<std::size_t>(length) / (sizeof(float) * SoundDecoder::CHANNELS);
+    static_cast<EffectMixer*>(mixer)->Render(reinterpret_cast<float*>(stream), frames);
+}
+
+} // namespace platform

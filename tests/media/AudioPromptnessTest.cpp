@@ -1,0 +1,209 @@
+// Audio heard when asked: a first play after a wait, ends that always arrive, and starts that are whole.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "engine/events/Callable.h"
+#include "engine/media/Audio.h"
+#include "engine/platform/media/MediaCommands.h"
+#include "tests/media/TestSoundServer.h"
+#include "tests/support/PostedMessagePump.h"
+#include "tests/support/TestSounds.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+constexpr int RAMP_FRAMES = 300;
+constexpr std::int16_t RAMP_STEP = 100;
+
+// A 48 kHz 16-bit stereo WAV whose frame k (k < RAMP_FRAMES) holds (k + 1) * RAMP_STEP on both sides,
+// then as many frames at the top: the first sample heard tells how many were lost before it.
+void WriteRampWav(const std::filesystem::path& path) {
+    std::vector<std::int16_t> samples;
+    for (int k = 0; k < 2 * RAMP_FRAMES; ++k) {
+        const auto value = static_cast<std::int16_t>((std::min(k, RAMP_FRAMES - 1) + 1) * RAMP_STEP);
+        samples.push_back(value);
+        samples.push_back(value);
+    }
+    std::ofstream file(path, std::ios::binary);
+    const auto put32 = [&](std::uint32_t v) { file.write(reinterpret_cast<const char*>(&v), 4); };
+    const auto put16 = [&](std::uint16_t v) { file.write(reinterpret_cast<const char*>(&v), 2); };
+    const auto bytes = static_cast<std::uint32_t>(samples.size() * 2);
+    file.write("RIFF", 4);
+    put32(36 + bytes);
+    file.write("WAVEfmt ", 8);
+    put32(16);
+    put16(1);
+    put16(2);
+    put32(testing_support::TestSoundServer::RATE);
+    put32(testing_support::TestSoundServer::RATE * 4);
+    put16(4);
+    put16(16);
+    file.write("data", 4);
+    put32(bytes);
+    file.write(reinterpret_cast<const char*>(samples.data()), bytes);
+}
+
+class EndListener : public Callable {
+public:
+    void HandleAction(Caller*) override {
+        ++ends;
+        lastEnd = Clock::now();
+    }
+    int ends = 0;
+    Clock::time_point lastEnd;
+};
+
+class AudioPromptnessTest : public ::testing::Test {
+protected:
+    // Sound opened in this process plays on a server of the test's own, as on a desktop.
+    static void SetUpTestSuite() {
+        server = std::make_unique<testing_support::TestSoundServer>();
+        folder = testing_support::MakeTestFolder("audio-promptness-tests");
+        made = testing_support::MakeTestSound(testing_support::SoundKind::Wav, 100, folder / "short.wav") &&
+               testing_support::MakeTestSound(testing_support::SoundKind::Wav, 10, folder / "blip.wav");
+        WriteRampWav(folder / "ramp.wav");
+    }
+    static void TearDownTestSuite() { server.reset(); }
+    void SetUp() override {
+        ASSERT_TRUE(server->Started()) << "pulseaudio did not start (tools/setup.sh test)";
+        ASSERT_TRUE(made);
+    }
+    static String Name(const char* file) { return String((folder / file).wstring().c_str()); }
+
+    // Plays once and returns when its end arrives (or the limit passes), as a game's frames would.
+    bool PlayToEnd(Audio& audio, EndListener& listener, std::chrono::milliseconds limit = 10s) {
+        const int before = listener.ends;
+        audio.Play();
+        return pump.Until(
+            [&] {
+                audio.SendNextCommand();
+                return listener.ends > before;
+            },
+            limit);
+    }
+
+    testing_support::PostedMessagePump pump;
+    static inline std::unique_ptr<testing_support::TestSoundServer> server;
+    static inline std::filesystem::path folder;
+    static inline bool made = false;
+};
+
+// When the first sample of a play started now arrives in the recording (up to 10 s).
+std::optional<Clock::duration> TimeToFirstSample(testing_support::SinkRecorder& recorder, Clock::time_point played,
+                                                 std::size_t from) {
+    for (std::size_t scanned = from; recorder.WaitForFrames(scanned + 1, 10s);) {
+        const std::vector<std::int16_t> samples = recorder.Samples();
+        for (; scanned < samples.size() / 2; ++scanned) {
+            if (samples[2 * scanned] != 0) return *recorder.ArrivalOf(scanned) - played;
+        }
+    }
+    return std::nullopt;
+}
+
+TEST_F(AudioPromptnessTest, APlayAfterAWaitIsHeardAndEndsOnTime) {
+    testing_support::SinkRecorder recorder;
+    ASSERT_TRUE(recorder.WaitUntilRecording(10s));
+    Audio audio(Name("ramp.wav"));
+    ASSERT_TRUE(audio.IsOpen());
+    EndListener listener;
+    audio.AddListener(&listener);
+    // Open (and then stopped) for a while before playing: the play must not be put off by that time.
+    constexpr auto WAIT = 1500ms;
+    for (const char* when : {"first play", "play after a stop"}) {
+        SCOPED_TRACE(when);
+        std::this_thread::sleep_for(WAIT);
+        const std::size_t from = recorder.Samples().size() / 2;
+        const auto start = Clock::now();
+        ASSERT_TRUE(PlayToEnd(audio, listener));
+        EXPECT_LT(listener.lastEnd - start, WAIT) << "the end waited for the time the sound had been idle";
+        const auto heard = TimeToFirstSample(recorder, start, from);
+        ASSERT_TRUE(heard.has_value());
+        EXPECT_LT(*heard, WAIT / 2) << "heard after the time the sound had been idle";
+        audio.Play();
+        audio.SendNextCommand();
+        audio.Stop();
+        audio.SendNextCommand();
+    }
+}
+
+TEST_F(AudioPromptnessTest, SixHundredPlaysInARowEachEndWithTheirNotice) {
+    Audio audio(Name("blip.wav"));
+    ASSERT_TRUE(audio.IsOpen());
+    EndListener listener;
+    audio.AddListener(&listener);
+    for (int play = 0; play < 600; ++play) {
+        ASSERT_TRUE(PlayToEnd(audio, listener)) << "play " << play << " never ended";
+        ASSERT_FALSE(audio.IsPlaying());
+    }
+    EXPECT_EQ(listener.ends, 600);
+}
+
+// Open fault: on PulseAudio, plays of a 200 ms sound triggered every 200 ms (a play while one sounds is
+// ignored) leave the Audio playing for good within 60 triggers in most runs: the sink receives the end
+// of the stream, but the pipeline never reports it (with the silent sink, never). Run it with
+// --gtest_also_run_disabled_tests to see it.
+TEST_F(AudioPromptnessTest, DISABLED_TriggersEvery200MsNeverLeaveItPlaying) {
+    ASSERT_TRUE(testing_support::MakeTestSound(testing_support::SoundKind::Wav, 200, folder / "note.wav"));
+    for (int run = 0; run < 3; ++run) {
+        Audio audio(Name("note.wav"));
+        const auto start = Clock::now();
+        auto started = start;
+        for (int trigger = 0; trigger < 60; ++trigger) {
+            if (!audio.IsPlaying()) {
+                audio.Play();
+                started = Clock::now();
+            }
+            pump.Until(
+                [&] {
+                    audio.SendNextCommand();
+                    return Clock::now() >= start + 200ms * (trigger + 1);
+                },
+                1s);
+            ASSERT_FALSE(audio.IsPlaying() && Clock::now() - started > 2s) << "run " << run << " trigger " << trigger;
+        }
+    }
+}
+
+// Open fault: on PulseAudio a play still loses up to its first 2 ms (a median of 28 frames at 48 kHz),
+// whatever the sink's clock slaving, buffer sizes or the pipeline's delay. Run it with
+// --gtest_also_run_disabled_tests to see it.
+TEST_F(AudioPromptnessTest, DISABLED_EveryPlayIsHeardFromItsFirstSample) {
+    testing_support::SinkRecorder recorder;
+    ASSERT_TRUE(recorder.WaitUntilRecording(10s));
+    Audio audio(Name("ramp.wav"));
+    ASSERT_TRUE(audio.IsOpen());
+    EndListener listener;
+    audio.AddListener(&listener);
+    constexpr int PLAYS = 3;
+    for (int play = 0; play < PLAYS; ++play) {
+        ASSERT_TRUE(PlayToEnd(audio, listener));
+        // Silence between plays, so each start stands out in the recording.
+        const std::size_t recorded = recorder.Samples().size() / 2;
+        ASSERT_TRUE(recorder.WaitForFrames(recorded + testing_support::TestSoundServer::RATE / 20, 10s));
+    }
+    const std::vector<std::int16_t> samples = recorder.Samples();
+    std::vector<int> starts;
+    bool sounding = false;
+    for (std::size_t i = 0; i < samples.size(); i += 2) {
+        if (samples[i] != 0 && !sounding) starts.push_back(samples[i]);
+        sounding = samples[i] != 0;
+    }
+    ASSERT_EQ(starts.size(), static_cast<std::size_t>(PLAYS));
+    for (const int first : starts) {
+        // The first sample is the first frame of the sound (one frame lost at most).
+        EXPECT_LE(first, 2 * RAMP_STEP) << (first / RAMP_STEP - 1) << " frames lost at the start";
+    }
+}
+
+} // namespace
