@@ -43,17 +43,17 @@ class HitRegion;
 namespace platform {
 class Canvas;
 class Console;
+class DrawingTarget;
 class DrivenRun;
 class FrameRecorder;
 class EventPump;
-class ParallelReplay;
+class PaintCycle;
 class Gamepads;
 class Window;
 struct PostedMessage;
 class SolidBrush;
 class SyntheticInput;
 class TextFactory;
-class TextRenderer;
 } // namespace platform
 
 /// The process-wide engine: owns the window, the loops, the device resources and the game. Reached
@@ -185,13 +185,15 @@ public:
     bool EndFrame();
     /// True inside GamePaint; otherwise shows the refusal message and returns false.
     bool CanPaint();
-    /// The text service, or null before CreateFactories.
-    platform::TextFactory* GetDWriteFactory() const { return dwriteFactory.get(); }
+    /// The text service (the font map that text is laid out with), or null before CreateFactories.
+    platform::TextFactory* GetTextFactory() const;
+    /// The published name of GetTextFactory, kept for the code that calls it so.
+    platform::TextFactory* GetDWriteFactory() const { return GetTextFactory(); }
     /// The canvas, or null before CreateDeviceResources. It holds the whole picture of the last pass.
-    platform::Canvas* GetRenderTarget() const { return renderTarget.get(); }
+    platform::Canvas* GetRenderTarget() const;
     /// The paint pass's record and the damage of its last frame (the rectangles drawn again and
     /// presented; none when the frame showed nothing new), or null before CreateDeviceResources.
-    const platform::FrameRecorder* GetFrameRecorder() const { return frames.get(); }
+    const platform::FrameRecorder* GetFrameRecorder() const;
 
     // Drawing state; kept across passes. Before the device exists the colour is stored and used when
     // the brush is made.
@@ -446,11 +448,11 @@ private:
     void ReleaseFactories();
     /// CanPaint, and a target and a brush to draw with.
     bool ReadyToDraw();
-    /// Shows the finished picture in the window, when there is one; false when the device is lost.
-    bool PresentFrame();
+    /// What the current frame is drawn on; only after ReadyToDraw.
+    platform::DrawingTarget& Target() const;
+    /// Shows the last finished picture again, whole, without drawing (an uncovered window).
+    void PresentKeptPicture();
     bool DrawTextCore(std::wstring_view text, DOUBLE2 topLeft, double right, double bottom);
-    /// After new font files: the next frame is drawn whole (GameEngineText.cpp).
-    void FontsChanged();
     /// Fills the polygon through a path geometry, as the two FillPolygon forms share it.
     bool FillPolygonPath(const std::vector<platform::Point2F>& corners);
 
@@ -481,19 +483,9 @@ private:
     int windowedTop = 0;
     bool deviceReady = false;
 
-    // Drawing services, device resources and drawing state.
-    std::unique_ptr<platform::TextFactory> dwriteFactory;
-    std::unique_ptr<platform::Canvas> renderTarget;
-    std::unique_ptr<platform::TextRenderer> textRenderer; // lays text out for renderTarget
-    // GamePaint and the controls draw into its record; EndFrame replays what changed into renderTarget.
-    std::unique_ptr<platform::FrameRecorder> frames;
-    std::unique_ptr<platform::Canvas> replayScratch; // where a partly changed frame is drawn first
-    // Heavy whole frames are replayed in bands on several threads; made at the first such frame.
-    std::unique_ptr<platform::ParallelReplay> bandReplay;
-    bool bandReplayTried = false;
-    double lastWholeReplaySeconds = 0; // how long the last whole frame took on one thread
-    /// Draws the damaged part of the frame into renderTarget: a heavy whole frame on every core.
-    void RedrawFrame();
+    // The paint cycle (the canvas, the frame record, the replay and every font map) and the drawing
+    // state. GamePaint and the controls draw into the cycle's target; EndFrame draws what changed.
+    std::unique_ptr<platform::PaintCycle> paintCycle;
     std::unique_ptr<platform::SolidBrush> brush;
     COLOR colorBeforeBrush{0, 0, 0, 255}; // what SetColor gave before the brush existed
     platform::AntialiasMode antialiasMode = platform::AntialiasMode::Aliased;
@@ -501,11 +493,9 @@ private:
     platform::InterpolationMode bitmapInterpolationMode = platform::InterpolationMode::Linear;
     std::unique_ptr<Font> defaultFont;
     Font* currentFont = nullptr;
-    bool targetLost = false;   // reported once; nothing is presented after it
-    bool pictureShown = false; // a finished picture was presented and is still in renderTarget
     std::thread::id mainThreadId = std::this_thread::get_id();
     std::unique_ptr<StopWatch> frameWatch;
-    // The main window; EndFrame presents through window->Present, CreateDeviceResources sets its pacing
+    // The main window; EndFrame presents through it, CreateDeviceResources sets its pacing
     // (window->SetPresentPacing(verticalSync)). The pump is declared after it, so it goes first.
     std::unique_ptr<platform::Window> window;
     std::unique_ptr<platform::Gamepads> gamepads; // made with the window; the pump feeds them

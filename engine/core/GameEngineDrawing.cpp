@@ -1,5 +1,4 @@
 // The paint cycle, the device resources and the drawing operations of the engine.
-#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -16,11 +15,8 @@
 #include "engine/platform/canvas/TextRenderer.h"
 #include "engine/platform/controls/ControlPainter.h"
 #include "engine/platform/geometry/GeometryFactory.h"
-#include "engine/platform/record/BandWorkers.h"
-#include "engine/platform/record/FrameRecorder.h"
-#include "engine/platform/record/ParallelReplay.h"
+#include "engine/platform/record/PaintCycle.h"
 #include "engine/platform/sdl/Window.h"
-#include "engine/platform/text/TextFactory.h"
 
 namespace {
 
@@ -61,38 +57,36 @@ platform::CanvasPath ToCanvasPath(const HitRegion& region) {
 }
 
 // ZUMVO_FULL_REDRAW=1 draws and presents every frame whole.
-// Half a frame at 60 Hz: a whole frame that takes longer on one thread is drawn in bands after it.
-constexpr double kBandsWorthSeconds = 0.008;
-
 bool FullRedrawAsked() { return platform::Settings::Process().Choice(platform::Setting::FullRedraw) == 1u; }
-
-std::vector<RECT> ToRects(const platform::DamageList& damage) {
-    std::vector<RECT> rects;
-    rects.reserve(damage.Rects().size());
-    for (const platform::PixelRect& r : damage.Rects()) rects.push_back(RECT{r.left, r.top, r.right, r.bottom});
-    return rects;
-}
 
 } // namespace
 
 // Factories and device resources.
 
 void GameEngine::CreateFactories() {
-    if (dwriteFactory) return;
-    dwriteFactory = platform::TextFactory::Create();
-    if (!dwriteFactory) {
+    if (paintCycle) return;
+    paintCycle = platform::PaintCycle::Create();
+    if (!paintCycle) {
         ShowMessage("Create WRITE Factory Failed");
         std::exit(-1);
     }
 }
 
-void GameEngine::ReleaseFactories() { dwriteFactory.reset(); }
+void GameEngine::ReleaseFactories() { paintCycle.reset(); }
+
+platform::TextFactory* GameEngine::GetTextFactory() const {
+    return paintCycle ? &paintCycle->GetTextFactory() : nullptr;
+}
+
+platform::Canvas* GameEngine::GetRenderTarget() const { return paintCycle ? paintCycle->GetCanvas() : nullptr; }
+
+const platform::FrameRecorder* GameEngine::GetFrameRecorder() const {
+    return paintCycle ? paintCycle->GetFrameRecorder() : nullptr;
+}
 
 void GameEngine::CreateDeviceResources() {
-    if (renderTarget) return;
-    renderTarget = platform::Canvas::Create(width, height);
-    if (renderTarget && dwriteFactory) textRenderer = dwriteFactory->CreateRenderer();
-    if (!renderTarget || !textRenderer) {
+    if (deviceReady) return;
+    if (!paintCycle || !paintCycle->CreateSurfaces(width, height, FullRedrawAsked())) {
         if (width <= 0 || height <= 0) {
             platform::ExplainNextMessage(L"the game's GameConfigure set no size: call "
                                          L"AbstractGame::GameConfigure or SetWidth/SetHeight");
@@ -100,14 +94,7 @@ void GameEngine::CreateDeviceResources() {
         ShowMessage("Create CreateDeviceResources Failed");
         std::exit(-1);
     }
-    renderTarget->SetAntialiasMode(antialiasMode);
-    renderTarget->UseTextRenderer(textRenderer.get());
-    frames = std::make_unique<platform::FrameRecorder>(width, height);
-    replayScratch = platform::Canvas::Create(width, height);
-    if (replayScratch) replayScratch->UseTextRenderer(textRenderer.get());
-    // Without the scratch surface every frame is drawn whole, as it always can be.
-    frames->SetAlwaysFull(FullRedrawAsked() || !replayScratch);
-    frames->Record().SetAntialiasMode(antialiasMode);
+    paintCycle->SetAntialiasMode(antialiasMode);
     if (window) window->SetPresentPacing(verticalSync);
     brush = std::make_unique<platform::SolidBrush>(ToColorF(colorBeforeBrush));
     // Consolas is the engine's choice, not the game's: its substitute is no news to the game.
@@ -118,16 +105,8 @@ void GameEngine::CreateDeviceResources() {
 
 void GameEngine::ReleaseDeviceResources() {
     deviceReady = false;
-    pictureShown = false;
     brush.reset();
-    frames.reset();
-    replayScratch.reset();
-    bandReplay.reset();
-    bandReplayTried = false;
-    lastWholeReplaySeconds = 0;
-    if (renderTarget) renderTarget->UseTextRenderer(nullptr);
-    textRenderer.reset();
-    renderTarget.reset();
+    if (paintCycle) paintCycle->ReleaseSurfaces();
 }
 
 // The paint pass.
@@ -143,57 +122,23 @@ void GameEngine::PaintFrame() {
         painting = false;
     }
     // The controls lie over the game's picture.
-    if (frames) platform::PaintChildWindows(frames->Record(), windowHandle, &GameEngine::WindowProcedure);
+    if (platform::DrawingTarget* target = paintCycle ? paintCycle->Target() : nullptr)
+        platform::PaintChildWindows(*target, windowHandle, &GameEngine::WindowProcedure);
     if (!EndFrame()) RequestQuit();
 }
 
 void GameEngine::BeginFrame() {
-    if (!renderTarget) return;
-    frames->Begin();
-    frames->Record().Clear({1.0f, 1.0f, 1.0f, 1.0f});
+    if (paintCycle) paintCycle->BeginFrame();
 }
 
 bool GameEngine::EndFrame() {
-    if (!renderTarget || targetLost) return true;
-    // Only what differs from the last frame is drawn again; the canvas keeps the rest.
-    if (!frames->Compare().IsEmpty()) {
-        renderTarget->BeginDraw();
-        textRenderer->BeginFrame();
-        RedrawFrame();
-    }
-    bool alive = renderTarget->EndDraw();
-    if (alive) alive = PresentFrame();
-    pictureShown = alive;
-    if (alive) return true;
-    targetLost = true;
+    if (!paintCycle || paintCycle->EndFrame(window.get())) return true;
     ShowMessage(" Direct2D error: RenderTarget lost.\nThe gameEngine terminates the game.\n");
     return false;
 }
 
-void GameEngine::RedrawFrame() {
-    const bool whole = frames->Damage().CoversAll();
-    const bool heavy = whole && platform::ParallelReplay::IsHeavy(frames->Record());
-    // Bands pay for frames that take long on one thread, as the last whole frame did, or on asking.
-    if (heavy && (lastWholeReplaySeconds > kBandsWorthSeconds || platform::BandWorkers::IsAsked())) {
-        if (!bandReplayTried) {
-            bandReplayTried = true;
-            bandReplay = platform::ParallelReplay::Create(width, height);
-        }
-        if (bandReplay) {
-            bandReplay->Replay(frames->Record(), *renderTarget);
-            return;
-        }
-    }
-    const auto start = std::chrono::steady_clock::now();
-    frames->Redraw(*renderTarget, replayScratch.get());
-    if (whole) lastWholeReplaySeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-bool GameEngine::PresentFrame() {
-    if (!window) return true;
-    const platform::DamageList& damage = frames->Damage();
-    if (damage.CoversAll()) return window->Present(renderTarget->GetPixels(), renderTarget->GetStride());
-    return window->PresentRects(renderTarget->GetPixels(), renderTarget->GetStride(), ToRects(damage));
+void GameEngine::PresentKeptPicture() {
+    if (paintCycle && window) paintCycle->Exposed(*window);
 }
 
 bool GameEngine::CanPaint() {
@@ -202,7 +147,9 @@ bool GameEngine::CanPaint() {
     return false;
 }
 
-bool GameEngine::ReadyToDraw() { return CanPaint() && renderTarget && brush && frames; }
+bool GameEngine::ReadyToDraw() { return CanPaint() && brush && paintCycle && paintCycle->Target(); }
+
+platform::DrawingTarget& GameEngine::Target() const { return *paintCycle->Target(); }
 
 // Drawing state.
 
@@ -222,13 +169,13 @@ COLOR GameEngine::GetColor() const {
 
 void GameEngine::EnableAntialiasing(bool on) {
     antialiasMode = on ? platform::AntialiasMode::PerPrimitive : platform::AntialiasMode::Aliased;
-    if (renderTarget) renderTarget->SetAntialiasMode(antialiasMode);
-    if (frames) frames->Record().SetAntialiasMode(antialiasMode);
+    if (paintCycle) paintCycle->SetAntialiasMode(antialiasMode);
 }
 
 void GameEngine::SetWorldMatrix(MATRIX3X2 matrix) {
     worldMatrix = matrix;
-    if (frames) frames->Record().SetTransform(matrix.ToMatrix3x2F());
+    if (platform::DrawingTarget* target = paintCycle ? paintCycle->Target() : nullptr)
+        target->SetTransform(matrix.ToMatrix3x2F());
 }
 
 void GameEngine::UseLinearInterpolation() { bitmapInterpolationMode = platform::InterpolationMode::Linear; }
@@ -240,7 +187,7 @@ void GameEngine::UseNearestNeighborInterpolation() {
 
 bool GameEngine::FillWindow(int red, int green, int blue) {
     if (!ReadyToDraw()) return false;
-    frames->Record().Clear({ToFloat(red / 255.0), ToFloat(green / 255.0), ToFloat(blue / 255.0), 1.0f});
+    Target().Clear({ToFloat(red / 255.0), ToFloat(green / 255.0), ToFloat(blue / 255.0), 1.0f});
     return true;
 }
 
@@ -248,7 +195,7 @@ bool GameEngine::DrawLine(int x1, int y1, int x2, int y2) { return DrawLine(DOUB
 
 bool GameEngine::DrawLine(DOUBLE2 start, DOUBLE2 end, double strokeWidth) {
     if (!ReadyToDraw()) return false;
-    frames->Record().DrawLine(ToPoint(start), ToPoint(end), *brush, ToFloat(strokeWidth));
+    Target().DrawLine(ToPoint(start), ToPoint(end), *brush, ToFloat(strokeWidth));
     return true;
 }
 
@@ -278,8 +225,8 @@ bool GameEngine::DrawRect(double left, double top, double right, double bottom, 
 
 bool GameEngine::DrawRect(RECT2 rect, double strokeWidth) {
     if (!ReadyToDraw()) return false;
-    frames->Record().DrawRectangle(ToFloat(rect.left), ToFloat(rect.top), ToFloat(rect.right), ToFloat(rect.bottom),
-                                   *brush, ToFloat(strokeWidth));
+    Target().DrawRectangle(ToFloat(rect.left), ToFloat(rect.top), ToFloat(rect.right), ToFloat(rect.bottom), *brush,
+                           ToFloat(strokeWidth));
     return true;
 }
 
@@ -296,9 +243,9 @@ bool GameEngine::DrawRoundedRect(double left, double top, double right, double b
 
 bool GameEngine::DrawRoundedRect(RECT2 rect, int radiusX, int radiusY, double strokeWidth) {
     if (!ReadyToDraw()) return false;
-    frames->Record().DrawRoundedRectangle(ToFloat(rect.left), ToFloat(rect.top), ToFloat(rect.right),
-                                          ToFloat(rect.bottom), static_cast<float>(radiusX),
-                                          static_cast<float>(radiusY), *brush, ToFloat(strokeWidth));
+    Target().DrawRoundedRectangle(ToFloat(rect.left), ToFloat(rect.top), ToFloat(rect.right), ToFloat(rect.bottom),
+                                  static_cast<float>(radiusX), static_cast<float>(radiusY), *brush,
+                                  ToFloat(strokeWidth));
     return true;
 }
 
@@ -312,8 +259,8 @@ bool GameEngine::DrawEllipse(int centerX, int centerY, int radiusX, int radiusY)
 
 bool GameEngine::DrawEllipse(double centerX, double centerY, int radiusX, int radiusY, double strokeWidth) {
     if (!ReadyToDraw()) return false;
-    frames->Record().DrawEllipse({ToFloat(centerX), ToFloat(centerY)}, static_cast<float>(radiusX),
-                                 static_cast<float>(radiusY), *brush, ToFloat(strokeWidth));
+    Target().DrawEllipse({ToFloat(centerX), ToFloat(centerY)}, static_cast<float>(radiusX), static_cast<float>(radiusY),
+                         *brush, ToFloat(strokeWidth));
     return true;
 }
 
@@ -334,8 +281,7 @@ bool GameEngine::FillRect(double left, double top, double right, double bottom) 
 
 bool GameEngine::FillRect(RECT2 rect) {
     if (!ReadyToDraw()) return false;
-    frames->Record().FillRectangle(ToFloat(rect.left), ToFloat(rect.top), ToFloat(rect.right), ToFloat(rect.bottom),
-                                   *brush);
+    Target().FillRectangle(ToFloat(rect.left), ToFloat(rect.top), ToFloat(rect.right), ToFloat(rect.bottom), *brush);
     return true;
 }
 
@@ -351,9 +297,8 @@ bool GameEngine::FillRoundedRect(double left, double top, double right, double b
 
 bool GameEngine::FillRoundedRect(RECT2 rect, int radiusX, int radiusY) {
     if (!ReadyToDraw()) return false;
-    frames->Record().FillRoundedRectangle(ToFloat(rect.left), ToFloat(rect.top), ToFloat(rect.right),
-                                          ToFloat(rect.bottom), static_cast<float>(radiusX),
-                                          static_cast<float>(radiusY), *brush);
+    Target().FillRoundedRectangle(ToFloat(rect.left), ToFloat(rect.top), ToFloat(rect.right), ToFloat(rect.bottom),
+                                  static_cast<float>(radiusX), static_cast<float>(radiusY), *brush);
     return true;
 }
 
@@ -367,8 +312,8 @@ bool GameEngine::FillEllipse(int centerX, int centerY, int radiusX, int radiusY)
 
 bool GameEngine::FillEllipse(double centerX, double centerY, int radiusX, int radiusY) {
     if (!ReadyToDraw()) return false;
-    frames->Record().FillEllipse({ToFloat(centerX), ToFloat(centerY)}, static_cast<float>(radiusX),
-                                 static_cast<float>(radiusY), *brush);
+    Target().FillEllipse({ToFloat(centerX), ToFloat(centerY)}, static_cast<float>(radiusX), static_cast<float>(radiusY),
+                         *brush);
     return true;
 }
 
@@ -403,7 +348,7 @@ bool GameEngine::FillPolygonPath(const std::vector<platform::Point2F>& corners) 
     const bool closed = sink->Close();
     sink.reset();
     if (!closed) return false;
-    frames->Record().FillPath(ToCanvasPath(*geometry), *brush);
+    Target().FillPath(ToCanvasPath(*geometry), *brush);
     return true;
 }
 
@@ -432,13 +377,12 @@ bool GameEngine::DrawString(std::wstring text, DOUBLE2 topLeft, double right, do
 
 bool GameEngine::DrawTextCore(std::wstring_view text, DOUBLE2 topLeft, double right, double bottom) {
     if (!ReadyToDraw()) return false;
-    if (right == -1) right = renderTarget->GetWidth();
-    if (bottom == -1) bottom = renderTarget->GetHeight();
+    if (right == -1) right = Target().GetWidth();
+    if (bottom == -1) bottom = Target().GetHeight();
     // No font (a null SetFont, or a font made from a null format) has nothing to draw with.
     const platform::TextFormat* format = currentFont ? currentFont->GetTextFormat() : nullptr;
     if (format == nullptr) return false;
-    frames->Record().DrawText(text, *format, ToFloat(topLeft.x), ToFloat(topLeft.y), ToFloat(right), ToFloat(bottom),
-                              *brush);
+    Target().DrawText(text, *format, ToFloat(topLeft.x), ToFloat(topLeft.y), ToFloat(right), ToFloat(bottom), *brush);
     return true;
 }
 
@@ -460,15 +404,14 @@ bool GameEngine::DrawBitmap(const Bitmap* bitmap, DOUBLE2 position) {
 
 bool GameEngine::DrawBitmap(const Bitmap* bitmap, DOUBLE2 position, RECT2 source) {
     if (!ReadyToDraw()) return false;
-    const platform::ImagePixels* pixels = bitmap ? bitmap->GetD2DBitmap() : nullptr;
+    const platform::ImagePixels* pixels = bitmap ? bitmap->GetPixels() : nullptr;
     if (pixels == nullptr) return false;
     const float left = ToFloat(position.x);
     const float top = ToFloat(position.y);
     const float right = ToFloat(source.right - source.left) + left;
     const float bottom = ToFloat(source.bottom - source.top) + top;
-    frames->Record().DrawImage(*pixels, left, top, right, bottom, ToFloat(bitmap->GetOpacity()),
-                               bitmapInterpolationMode, ToFloat(source.left), ToFloat(source.top),
-                               ToFloat(source.right), ToFloat(source.bottom));
+    Target().DrawImage(*pixels, left, top, right, bottom, ToFloat(bitmap->GetOpacity()), bitmapInterpolationMode,
+                       ToFloat(source.left), ToFloat(source.top), ToFloat(source.right), ToFloat(source.bottom));
     return true;
 }
 
@@ -478,8 +421,8 @@ bool GameEngine::DrawHitRegion(const HitRegion* region) {
     if (!ReadyToDraw()) return false;
     const platform::Geometry* geometry = region ? region->GetTransformedGeometry() : nullptr;
     if (geometry == nullptr) return false;
-    frames->Record().StrokePath(ToCanvasPath(*region), *brush, 1.0f);
-    frames->Record().SetTransform(worldMatrix.ToMatrix3x2F());
+    Target().StrokePath(ToCanvasPath(*region), *brush, 1.0f);
+    Target().SetTransform(worldMatrix.ToMatrix3x2F());
     return true;
 }
 
@@ -487,7 +430,7 @@ bool GameEngine::FillHitRegion(const HitRegion* region) {
     if (!ReadyToDraw()) return false;
     const platform::Geometry* geometry = region ? region->GetTransformedGeometry() : nullptr;
     if (geometry == nullptr) return false;
-    frames->Record().FillPath(ToCanvasPath(*region), *brush);
-    frames->Record().SetTransform(worldMatrix.ToMatrix3x2F());
+    Target().FillPath(ToCanvasPath(*region), *brush);
+    Target().SetTransform(worldMatrix.ToMatrix3x2F());
     return true;
 }

@@ -1,12 +1,12 @@
 // Runs that the engine drives frame by frame: headless, from an input script, on a fixed step, with
 // captured frames. Without a ZUMVO_* run setting none of this runs.
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
 #include "engine/core/GameEngine.h"
 #include "engine/events/StopWatch.h"
+#include "engine/platform/Diagnostics.h"
 #include "engine/platform/FileGuard.h"
 #include "engine/platform/FrameClock.h"
 #include "engine/platform/MessageBox.h"
@@ -32,7 +32,7 @@ bool GameEngine::PrepareRun() {
     platform::RunSettings settings;
     std::string error;
     if (!platform::RunSettings::Read(settings, error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
+        platform::Diagnostics::Report(error);
         return false;
     }
     if (settings.seed) std::srand(*settings.seed);
@@ -94,7 +94,7 @@ int GameEngine::RunDrivenLoop() {
             break;
         }
     }
-    for (const std::string& line : drivenRun->Unreached(frame)) std::fprintf(stderr, "%s\n", line.c_str());
+    for (const std::string& line : drivenRun->Unreached(frame)) platform::Diagnostics::Report(line);
     return exitCode;
 }
 
@@ -176,7 +176,8 @@ void GameEngine::RunDrivenFrame() {
 }
 
 bool GameEngine::CaptureFrame(long long frame) {
-    if (!drivenRun->CapturesFrame(frame) || !renderTarget) return true;
+    const platform::Canvas* renderTarget = GetRenderTarget();
+    if (!drivenRun->CapturesFrame(frame) || renderTarget == nullptr) return true;
     const std::string path = drivenRun->CaptureFileName(frame);
     const std::filesystem::path folder = std::filesystem::path(path).parent_path();
     std::error_code ignored;
@@ -186,7 +187,7 @@ bool GameEngine::CaptureFrame(long long frame) {
                                renderTarget->GetStride(), problem)) {
         return true;
     }
-    std::fprintf(stderr, "ZUMVO_CAPTURE: frame %lld could not be written to %s\n", frame, path.c_str());
+    platform::Diagnostics::Report("ZUMVO_CAPTURE: frame " + std::to_string(frame) + " could not be written to " + path);
     platform::WriteNotice(platform::FileGuard::Describe(path, problem) + L"; the run ends with exit code " +
                           std::to_wstring(kCaptureFailed));
     return false;

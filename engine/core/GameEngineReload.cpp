@@ -1,7 +1,7 @@
 // What a host needs to swap the game's code while the engine runs: a call between frames, the game
 // held still, and the game deleted with nothing of it left in use.
 #include "engine/core/GameEngine.h"
-#include "engine/platform/record/FrameRecorder.h"
+#include "engine/platform/record/PaintCycle.h"
 #include "engine/platform/timer/TimerQueue.h"
 
 void GameEngine::SetBetweenFramesHook(std::function<void(long long frame)> hook) { betweenFrames = std::move(hook); }
@@ -21,5 +21,5 @@ void GameEngine::DeleteGame() {
     auto lock = LockGame();
     game.reset();
     SetDefaultFont();
-    if (frames) frames->InvalidateAll();
+    if (paintCycle) paintCycle->Invalidate();
 }

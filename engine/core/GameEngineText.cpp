@@ -1,23 +1,23 @@
 // Measuring text with the current font, and fonts that a game brings in files or resources.
-#include <cstdio>
 #include <string>
 
 #include "engine/core/GameEngine.h"
 #include "engine/drawing/Font.h"
+#include "engine/platform/Diagnostics.h"
 #include "engine/platform/Utf8.h"
 #include "engine/platform/canvas/TextRenderer.h"
-#include "engine/platform/record/FrameRecorder.h"
+#include "engine/platform/record/PaintCycle.h"
 #include "engine/platform/resources/Resources.h"
 #include "engine/platform/text/FontFiles.h"
-#include "engine/platform/text/TextFactory.h"
 
 namespace {
 std::string Narrow(const String& text) { return platform::ToUtf8(text.ToWideText()); }
 } // namespace
 
 DOUBLE2 GameEngine::MeasureString(String text, double maxWidth) {
+    platform::TextRenderer* textRenderer = paintCycle ? paintCycle->GetTextRenderer() : nullptr;
     if (!textRenderer) {
-        std::fputs("MeasureString: there is no window yet; the text is not measured\n", stderr);
+        platform::Diagnostics::Report("MeasureString: there is no window yet; the text is not measured");
         return DOUBLE2(0, 0);
     }
     const platform::TextFormat* format = currentFont ? currentFont->GetTextFormat() : nullptr;
@@ -27,20 +27,13 @@ DOUBLE2 GameEngine::MeasureString(String text, double maxWidth) {
     return DOUBLE2(extent.width, extent.height);
 }
 
-void GameEngine::FontsChanged() {
-    // A family may now name another face: text recorded with the same font and words can look
-    // different, so the next frame is drawn whole.
-    if (frames) frames->InvalidateAll();
-}
-
 bool GameEngine::AddFontFile(String fileName) {
     std::string error;
     if (!platform::FontFiles::AddFile(Narrow(fileName), error)) {
-        std::fprintf(stderr, "AddFontFile: \"%s\": %s\n", Narrow(fileName).c_str(), error.c_str());
+        platform::Diagnostics::Report("AddFontFile: \"" + Narrow(fileName) + "\": " + error);
         return false;
     }
-    if (dwriteFactory) dwriteFactory->RefreshFonts();
-    FontsChanged();
+    if (paintCycle) paintCycle->FontsChanged();
     return true;
 }
 
@@ -48,10 +41,9 @@ bool GameEngine::AddFontResource(int id, String type) {
     const auto bytes = platform::FindResource(id, type.ToWideText());
     std::string error = "no such resource";
     if (bytes && platform::FontFiles::AddData(*bytes, error)) {
-        if (dwriteFactory) dwriteFactory->RefreshFonts();
-        FontsChanged();
+        if (paintCycle) paintCycle->FontsChanged();
         return true;
     }
-    std::fprintf(stderr, "AddFontResource: %d \"%s\": %s\n", id, Narrow(type).c_str(), error.c_str());
+    platform::Diagnostics::Report("AddFontResource: " + std::to_string(id) + " \"" + Narrow(type) + "\": " + error);
     return false;
 }

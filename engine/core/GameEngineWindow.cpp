@@ -1,16 +1,16 @@
 // Window, message and frame loop, and mouse dispatch of the engine.
 #include "engine/core/GameEngine.h"
 
-#include <cstdio>
+#include <string>
 
 #include "engine/events/StopWatch.h"
-#include "engine/platform/MessageBox.h"
+#include "engine/platform/Diagnostics.h"
 #include "engine/platform/MessageQueue.h"
 #include "engine/platform/Utf8.h"
 #include "engine/platform/controls/ChildWindows.h"
 #include "engine/platform/controls/ControlInput.h"
 #include "engine/platform/headless/DrivenRun.h"
-#include "engine/platform/record/FrameRecorder.h"
+#include "engine/platform/record/PaintCycle.h"
 #include "engine/platform/resources/Resources.h"
 #include "engine/platform/sdl/EventPump.h"
 #include "engine/platform/sdl/Gamepads.h"
@@ -117,14 +117,13 @@ bool GameEngine::CreateGameWindow(int) {
     std::string error;
     auto created = platform::Window::Create(settings, error);
     if (!created) {
-        std::fprintf(stderr, "%s: cannot open the window: %s\n",
-                     settings.title.empty() ? "Game" : settings.title.c_str(), error.c_str());
+        platform::Diagnostics::Report((settings.title.empty() ? std::string("Game") : settings.title) +
+                                      ": cannot open the window: " + error);
         return false;
     }
     window = std::move(created);
     gamepads = std::make_unique<platform::Gamepads>();
     eventPump = std::make_unique<platform::EventPump>(*window, gamepads.get());
-    platform::SetMessageBoxOwner(window->GetNative());
     platform::Window::ShowCursor(cursorCount >= 0);
     HandleMessage(window->GetHandle(), WM_CREATE, 0, 0);
     windowHandle = window->GetHandle();
@@ -148,7 +147,7 @@ LRESULT GameEngine::HandleMessage(HWND target, UINT message, WPARAM wParam, LPAR
         return 0;
     case WM_SIZE:
         // The window's picture is to be shown anew; the last frame is no guide to what it shows.
-        if (frames) frames->InvalidateAll();
+        if (paintCycle) paintCycle->Invalidate();
         if (wParam == SIZE_MAXIMIZED && window) window->SetBordered(false);
         return 0;
     case WM_ACTIVATE:
@@ -156,8 +155,11 @@ LRESULT GameEngine::HandleMessage(HWND target, UINT message, WPARAM wParam, LPAR
         return 0;
     case WM_PAINT:
         // An exposed or repainted window is drawn and presented whole, also by the frame loop.
-        if (frames) frames->InvalidateAll();
+        if (paintCycle) paintCycle->Invalidate();
         if (!frameLoop && deviceReady) PaintFrame();
+        return 0;
+    case WM_EXPOSED:
+        PresentKeptPicture();
         return 0;
     case WM_MOUSEMOVE:
     case WM_LBUTTONDOWN:

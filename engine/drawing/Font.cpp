@@ -52,7 +52,7 @@ Font::Font(String fontName, float size) : Font(fontName, size, true) {}
 
 Font::Font(String fontName, float size, bool reportSubstitute) {
     const std::wstring family = fontName.ToWideText();
-    const platform::TextFactory* factory = GameEngine::Instance()->GetDWriteFactory();
+    const platform::TextFactory* factory = GameEngine::Instance()->GetTextFactory();
     if (factory != nullptr) textFormat = factory->CreateTextFormat(family, size);
     if (textFormat && reportSubstitute) ReportSubstitute(*factory, *textFormat);
     if (!textFormat) {

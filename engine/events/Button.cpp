@@ -85,7 +85,10 @@ LRESULT Button::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM l
     case WM_CHAR:
         if (wParam == L'\t' || wParam == L'\r') return 0;
         break;
+    case WM_CTLCOLOREDIT:
     case WM_CTLCOLORBTN:
+        // The engine's window asks with the edit message for every child; a button's own message comes
+        // from the controls' painter. Either selects the font.
         if (font) {
             const platform::HFONT replaced =
                 platform::SelectObject(reinterpret_cast<platform::HDC>(wParam), font.get());

@@ -73,7 +73,7 @@ void Bitmap::SetOpacity(double value) {
     if (d2dBitmap) d2dBitmap->stamp.Bump();
 }
 
-const platform::ImagePixels* Bitmap::GetD2DBitmap() const { return d2dBitmap.get(); }
+const platform::ImagePixels* Bitmap::GetPixels() const { return d2dBitmap.get(); }
 
 bool Bitmap::LoadFileImage(const String& fileName, int targetWidth, int targetHeight,
                            std::unique_ptr<platform::Image>& converter) {

@@ -39,7 +39,9 @@ public:
     /// Stores the opacity unchanged (no range is enforced; drawing receives it as it is).
     void SetOpacity(double opacity);
     /// The drawable pixels for the engine's drawing operations; null when not loaded.
-    const platform::ImagePixels* GetD2DBitmap() const;
+    const platform::ImagePixels* GetPixels() const;
+    /// The published name of GetPixels, kept for the code that calls it so.
+    const platform::ImagePixels* GetD2DBitmap() const { return GetPixels(); }
 
 private:
     /// Decodes the file's first frame, scaled with a cubic filter when a target side is non-zero (a

@@ -1,12 +1,11 @@
 #include "engine/platform/MessageBox.h"
 
 #include <atomic>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 
-#include "engine/platform/MessageLog.h"
+#include "engine/platform/Diagnostics.h"
 #include "engine/platform/Settings.h"
 #include "engine/platform/Utf8.h"
 #include "engine/platform/sdl/SystemMessageBox.h"
@@ -35,20 +34,12 @@ bool ShowsBoxes() {
     return HasDisplay();
 }
 
-std::string Entry(const std::wstring& caption, const std::wstring& text, MessageKind kind) {
-    std::string entry = std::string("[") + (kind == MessageKind::Error ? "error" : "warning") + "] " + ToUtf8(caption) +
-                        ": " + ToUtf8(text) + "\n";
-    if (!nextCause.empty()) {
-        entry += "  cause: " + ToUtf8(nextCause) + "\n";
-        nextCause.clear();
-    }
-    return entry;
-}
 } // namespace
 
 void ShowMessageBox(const std::wstring& caption, const std::wstring& text, MessageKind kind) {
     const bool boxes = ShowsBoxes();
-    MessageLog::Standard().Write(Entry(caption, text, kind), !boxes);
+    Diagnostics::Message(kind == MessageKind::Error, ToUtf8(caption), ToUtf8(text), ToUtf8(nextCause), !boxes);
+    nextCause.clear();
 
     MessageHandler handler;
     {
@@ -77,16 +68,12 @@ MessageHandler SetMessageHandler(MessageHandler handler) {
 
 void ExplainNextMessage(const std::wstring& cause) { nextCause = cause; }
 
-void WriteNotice(const std::wstring& text) { MessageLog::Standard().Write("[zumvo] " + ToUtf8(text) + "\n", true); }
+void WriteNotice(const std::wstring& text) { Diagnostics::Note(ToUtf8(text)); }
 
 void SetNoDisplayForMessages(bool on) { noDisplay.store(on); }
 
 void SetMessageBoxOwner(void* window) { SetSystemMessageBoxOwner(window); }
 
-void WriteDebugOutput(const std::wstring& text) {
-    const std::string text8 = ToUtf8(text);
-    std::fwrite(text8.data(), 1, text8.size(), stderr);
-    std::fflush(stderr);
-}
+void WriteDebugOutput(const std::wstring& text) { Diagnostics::Raw(ToUtf8(text)); }
 
 } // namespace platform

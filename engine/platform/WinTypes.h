@@ -88,6 +88,9 @@ constexpr UINT WM_APP = 0x8000;
 /// A gamepad button went down or up: wParam the pad, lParam the button in the low word and 1 (down) or
 /// 0 (up) in the high word.
 constexpr UINT WM_GAMEPADBUTTON = WM_APP + 0x10;
+/// Part of the window was uncovered: the screen there holds nothing of ours until the kept picture is
+/// shown again.
+constexpr UINT WM_EXPOSED = WM_APP + 0x11;
 constexpr UINT MM_MCINOTIFY = 0x03B9;
 
 // WM_ACTIVATE states.

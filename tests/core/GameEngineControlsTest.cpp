@@ -150,7 +150,7 @@ TEST_F(GameEngineControlsTest, ColourMessagesAreAnsweredByTheControlTheyName) {
     Button button;
     button.SetFont(String("Sans"), false, false, false, 12);
     const HWND buttonHandle = Controls().back();
-    // Each control answers the message of its own kind; the other kind's passes it by.
+    // A text box answers the edit message only; a button selects its font for either.
     const struct {
         UINT message;
         HWND control;
@@ -158,7 +158,7 @@ TEST_F(GameEngineControlsTest, ColourMessagesAreAnsweredByTheControlTheyName) {
     } cases[] = {{WM_CTLCOLOREDIT, boxHandle, true},
                  {WM_CTLCOLORBTN, boxHandle, false},
                  {WM_CTLCOLORBTN, buttonHandle, true},
-                 {WM_CTLCOLOREDIT, buttonHandle, false}};
+                 {WM_CTLCOLOREDIT, buttonHandle, true}};
     for (const auto& c : cases) {
         platform::DeviceContext context;
         const auto brush = reinterpret_cast<platform::HBRUSH>(

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -164,6 +166,55 @@ TEST_F(FontFileTest, ResourcesThatAreMissingOrHoldNoFontAreRefused) {
         EXPECT_NE(said.find(entry.cause), std::string::npos) << said;
     }
     EXPECT_GT(WidthDifference(), 20);
+}
+
+// Heavy frames are drawn in bands, each band with a font map of its own: a file added after banded text
+// reaches every band, so the next frame shows the file's face as a frame drawn on one thread does.
+std::vector<std::uint32_t> HeavyFrameWithRenamedText(const char* threads, const std::filesystem::path& addFirst) {
+    setenv("ZUMVO_THREADS", threads, 1);
+    std::vector<std::uint32_t> pixels;
+    {
+        OffscreenEngine screen{400, 200};
+        GameEngine* engine = screen.engine;
+        Font renamed{String(testing_support::kRenamedMonoFamily), 20.0f};
+        const auto paint = [&] {
+            engine->FillWindow(250, 250, 250);
+            for (int i = 0; i < 2100; ++i) {
+                engine->SetColor(COLOR(static_cast<unsigned char>(i % 200), 120, 200, 255));
+                engine->FillRect(i % 400, 150 + i % 50, i % 400 + 2, 152 + i % 50);
+            }
+            engine->SetColor(COLOR(0, 0, 0, 255));
+            engine->SetFont(&renamed);
+            engine->DrawString(String("iiiiiiii"), 10, 10, -1, -1);
+            engine->DrawString(String("iiiiiiii"), 10, 110, -1, -1);
+            engine->SetDefaultFont();
+        };
+        screen.Paint(paint);
+        if (!addFirst.empty()) {
+            testing::internal::CaptureStderr();
+            EXPECT_TRUE(engine->AddFontFile(Text(addFirst)));
+            testing::internal::GetCapturedStderr();
+        }
+        screen.Paint(paint);
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 400; ++x) pixels.push_back(screen.Pixel(x, y));
+    }
+    unsetenv("ZUMVO_THREADS");
+    return pixels;
+}
+
+TEST(FontFileBands, AFileAddedAfterBandedTextReachesEveryBand) {
+    const std::filesystem::path folder = testing_support::MakeTestFolder("band-fonts");
+    const std::filesystem::path font = folder / "renamed-mono.ttf";
+    ASSERT_TRUE(testing_support::MakeRenamedMonoFont(font));
+    const auto banded = HeavyFrameWithRenamedText("4", font);
+    const auto oneThread = HeavyFrameWithRenamedText("1", {});
+    ASSERT_EQ(banded.size(), oneThread.size());
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < banded.size(); ++i) differing += banded[i] != oneThread[i] ? 1 : 0;
+    EXPECT_EQ(differing, 0u) << "pixels of the banded frame that differ from one thread's";
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
 }
 
 } // namespace

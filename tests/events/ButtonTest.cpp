@@ -251,16 +251,26 @@ TEST_F(ButtonTest, SetFontSelectsTheFontWhenTheColourMessageComes) {
     EXPECT_EQ(context.font->description.weight, platform::FW_DONTCARE);
 }
 
-TEST_F(ButtonTest, OnlyTheButtonColourMessageSelectsItsFont) {
-    Button button;
-    const HWND handle = Newest();
-    button.SetFont(String("Sans"), false, false, false, 12);
-    platform::DeviceContext context;
-    platform::SendMessage(handle, WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(&context),
-                          reinterpret_cast<LPARAM>(handle));
-    EXPECT_EQ(context.font, nullptr) << "the edit-field message is not a button's";
-    platform::SendMessage(handle, WM_CTLCOLORBTN, reinterpret_cast<WPARAM>(&context), reinterpret_cast<LPARAM>(handle));
-    EXPECT_NE(context.font, nullptr);
+// The engine's window forwards its children's colour messages as the edit one, the controls' painter
+// asks a button with the button one: both select the button's font and answer 0, nothing else.
+TEST_F(ButtonTest, BothColourMessagesSelectTheFontAndAnswerZero) {
+    for (const UINT message : {WM_CTLCOLOREDIT, WM_CTLCOLORBTN}) {
+        SCOPED_TRACE(message);
+        Button button;
+        const HWND handle = Newest();
+        platform::DeviceContext context;
+        EXPECT_EQ(platform::SendMessage(handle, message, reinterpret_cast<WPARAM>(&context),
+                                        reinterpret_cast<LPARAM>(handle)),
+                  0);
+        EXPECT_EQ(context.font, nullptr) << "no font before SetFont";
+        button.SetFont(String("Sans"), false, false, false, 12);
+        EXPECT_EQ(platform::SendMessage(handle, message, reinterpret_cast<WPARAM>(&context),
+                                        reinterpret_cast<LPARAM>(handle)),
+                  0);
+        ASSERT_NE(context.font, nullptr);
+        EXPECT_EQ(context.font->description.faceName, L"Sans");
+        EXPECT_EQ(context.backgroundColor, platform::DeviceContext{}.backgroundColor) << "a button sets no colours";
+    }
 }
 
 TEST_F(ButtonTest, AReplacedFontLeavesNoDanglingSelection) {

@@ -148,7 +148,7 @@ TEST(HeadlessRun, AMalformedScriptOrSettingStopsTheRunBeforeTheGameIsConfigured)
     for (const auto& bad : cases) {
         const auto run = Probe(bad.settings);
         EXPECT_EQ(run.exitCode, 2) << run.output;
-        EXPECT_TRUE(run.HasLine(bad.message)) << run.output;
+        EXPECT_TRUE(run.HasLine("[zumvo] " + bad.message)) << run.output;
         EXPECT_EQ(run.output.find("configure"), std::string::npos) << run.output;
     }
 }
@@ -175,7 +175,8 @@ TEST(HeadlessRun, ACaptureThatCannotBeWrittenEndsTheRunWithExitCodeThree) {
         const std::string frame = std::to_string(c.frame);
         const std::string file = c.pattern.substr(0, c.pattern.find('%')) + frame + ".png";
         EXPECT_EQ(run.exitCode, 3) << run.output;
-        EXPECT_TRUE(run.HasLine("ZUMVO_CAPTURE: frame " + frame + " could not be written to " + file)) << run.output;
+        EXPECT_TRUE(run.HasLine("[zumvo] ZUMVO_CAPTURE: frame " + frame + " could not be written to " + file))
+            << run.output;
         EXPECT_TRUE(run.HasLine("[zumvo] " + file + ": " + c.cause + "; the run ends with exit code 3")) << run.output;
         EXPECT_TRUE(run.HasLine("finish frames " + frame)) << run.output;
     }
@@ -189,10 +190,10 @@ TEST(HeadlessRun, ScriptEventsAndCapturesPastTheLastFrameAreReported) {
                             {"CAPTURE_FRAMES", "5,12-15"},
                             {"INPUT", Script(folder, "3 key down Left\n20 key up Left\n21 quit\n")}});
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_TRUE(run.HasLine("ZUMVO_INPUT: 2 events never happened: the run ended after frame 10, and line 2 is "
+    EXPECT_TRUE(run.HasLine("[zumvo] ZUMVO_INPUT: 2 events never happened: the run ended after frame 10, and line 2 is "
                             "for frame 20"))
         << run.output;
-    EXPECT_TRUE(run.HasLine("ZUMVO_CAPTURE_FRAMES: frame 15 was never captured: the run ended after frame 10"))
+    EXPECT_TRUE(run.HasLine("[zumvo] ZUMVO_CAPTURE_FRAMES: frame 15 was never captured: the run ended after frame 10"))
         << run.output;
     EXPECT_TRUE(std::filesystem::exists(folder + "f005.png"));
     EXPECT_FALSE(std::filesystem::exists(folder + "f012.png"));

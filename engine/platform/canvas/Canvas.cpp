@@ -138,24 +138,12 @@ void Canvas::ContextDeleter::operator()(cairo_t* cr) const { cairo_destroy(cr); 
 
 std::unique_ptr<Canvas> Canvas::Create(int width, int height) {
     if (width <= 0 || height <= 0) return nullptr;
-    auto canvas = Wrap(width, height, cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height), 0);
+    auto canvas = Wrap(width, height, cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
     if (canvas) canvas->Clear({0, 0, 0, 1});
     return canvas;
 }
 
-std::unique_ptr<Canvas> Canvas::CreateRows(int width, int height, int top, int bottom) {
-    if (width <= 0 || top < 0 || bottom > height || top >= bottom) return nullptr;
-    // A surface of the whole picture, though only the band's rows count: every shape meets the same
-    // surface edges as on the whole canvas, which is what makes Cairo composite it alike.
-    auto band = Wrap(width, height, cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height), 0);
-    if (band) {
-        band->bandTop = top;
-        band->bandBottom = bottom;
-    }
-    return band;
-}
-
-std::unique_ptr<Canvas> Canvas::Wrap(int width, int height, cairo_surface_t* surface, int firstRow) {
+std::unique_ptr<Canvas> Canvas::Wrap(int width, int height, cairo_surface_t* surface) {
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(surface);
         return nullptr;
@@ -166,43 +154,17 @@ std::unique_ptr<Canvas> Canvas::Wrap(int width, int height, cairo_surface_t* sur
         cairo_surface_destroy(surface);
         return nullptr;
     }
-    return std::unique_ptr<Canvas>(new Canvas(width, height, surface, cr, firstRow));
+    return std::unique_ptr<Canvas>(new Canvas(width, height, surface, cr));
 }
 
-Canvas::Canvas(int pixelWidth, int pixelHeight, cairo_surface_t* s, cairo_t* cr, int firstHeldRow)
-    : width(pixelWidth), height(pixelHeight), surface(s), context(cr), firstRow(firstHeldRow),
-      heldRows(cairo_image_surface_get_height(s)), bandBottom(pixelHeight),
+Canvas::Canvas(int pixelWidth, int pixelHeight, cairo_surface_t* s, cairo_t* cr)
+    : width(pixelWidth), height(pixelHeight), surface(s), context(cr), clearBottom(pixelHeight),
       imageSurfaces(std::make_unique<ImageSurfaceCache>()), shapeSpans(std::make_unique<ShapeSpanCache>()) {}
 
 unsigned char* Canvas::Row(int y) const {
     return cairo_image_surface_get_data(surface.get()) +
-           static_cast<std::size_t>(y - firstRow) * cairo_image_surface_get_stride(surface.get());
+           static_cast<std::size_t>(y) * cairo_image_surface_get_stride(surface.get());
 }
-
-void Canvas::LoadRows(const std::uint32_t* pixels, int stride) {
-    ApplyPendingClear();
-    cairo_surface_flush(surface.get());
-    const auto* from = reinterpret_cast<const unsigned char*>(pixels);
-    for (int y = bandTop; y < bandBottom; ++y)
-        std::memcpy(Row(y), from + static_cast<std::size_t>(y) * stride, static_cast<std::size_t>(width) * 4);
-    cairo_surface_mark_dirty(surface.get());
-}
-
-void Canvas::StoreRows(std::uint32_t* pixels, int stride) const {
-    ApplyPendingClear();
-    cairo_surface_flush(surface.get());
-    auto* to = reinterpret_cast<unsigned char*>(pixels);
-    for (int y = bandTop; y < bandBottom; ++y)
-        std::memcpy(to + static_cast<std::size_t>(y) * stride, Row(y), static_cast<std::size_t>(width) * 4);
-}
-
-std::uint32_t* Canvas::PixelsForWriting() {
-    ApplyPendingClear();
-    cairo_surface_flush(surface.get());
-    return reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(surface.get()));
-}
-
-void Canvas::AdoptChangedPixels() { cairo_surface_mark_dirty(surface.get()); }
 
 Canvas::~Canvas() = default;
 
@@ -288,8 +250,8 @@ void Canvas::PaintAll(ColorF color) const {
     cairo_identity_matrix(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     cairo_set_source_rgba(cr, color.red, color.green, color.blue, color.alpha);
-    if (bandTop > 0 || bandBottom < height) { // a band's other rows are never read
-        cairo_rectangle(cr, 0, bandTop, width, bandBottom - bandTop);
+    if (clearTop > 0 || clearBottom < height) { // a band's other rows are never read
+        cairo_rectangle(cr, 0, clearTop, width, clearBottom - clearTop);
         cairo_clip(cr);
     }
     cairo_paint(cr);
@@ -424,8 +386,8 @@ bool Canvas::Unclipped() const {
     double left = 0, top = 0, right = 0, bottom = 0;
     cairo_clip_extents(context.get(), &left, &top, &right, &bottom);
     // Under a translation, in device space.
-    return left + transform._31 <= 0 && top + transform._32 <= firstRow && right + transform._31 >= width &&
-           bottom + transform._32 >= firstRow + heldRows;
+    return left + transform._31 <= 0 && top + transform._32 <= 0 && right + transform._31 >= width &&
+           bottom + transform._32 >= height;
 }
 
 bool Canvas::KeepsShapes(const SolidBrush& brush) const {
@@ -441,8 +403,8 @@ bool Canvas::DrawKeptShape(const SolidBrush& brush) {
     // covers beside the edge: such a shape is Cairo's to draw.
     const int originX = shapePath.OriginX();
     const int originY = shapePath.OriginY();
-    if (originX + shape->left < 0 || originY + shape->top < firstRow || originX + shape->right > width ||
-        originY + shape->bottom > firstRow + heldRows)
+    if (originX + shape->left < 0 || originY + shape->top < 0 || originX + shape->right > width ||
+        originY + shape->bottom > height)
         return false;
     const std::uint32_t pixel = SolidPixel(brush.GetColor());
     const bool opaque = pixel >= 0xFF000000u;
@@ -466,7 +428,7 @@ bool Canvas::DrawKeptShape(const SolidBrush& brush) {
         left = std::min(left, x0);
         right = std::max(right, x1);
     }
-    if (top < bottom) cairo_surface_mark_dirty_rectangle(target, left, top - firstRow, right - left, bottom - top);
+    if (top < bottom) cairo_surface_mark_dirty_rectangle(target, left, top, right - left, bottom - top);
     return true;
 }
 
@@ -493,9 +455,9 @@ bool Canvas::BlitImage(const ImagePixels& image, float destLeft, float destTop, 
     // The visible part, clamped before it becomes whole numbers.
     const auto inside = [](double value, int limit) { return static_cast<int>(std::clamp(value, 0.0, 1.0 * limit)); };
     const int x0 = inside(left, width);
-    const int y0 = std::max(inside(top, height), firstRow);
+    const int y0 = inside(top, height);
     const int x1 = inside(left + columns, width);
-    const int y1 = std::min(inside(top + rows, height), firstRow + heldRows);
+    const int y1 = inside(top + rows, height);
     if (x0 >= x1 || y0 >= y1) return true;
     const int sourceX = static_cast<int>(srcLeft + (x0 - left));
     const int sourceY = static_cast<int>(srcTop + (y0 - top));
@@ -509,7 +471,7 @@ bool Canvas::BlitImage(const ImagePixels& image, float destLeft, float destTop, 
         auto* to = reinterpret_cast<std::uint32_t*>(Row(y)) + x0;
         BlendOver(from, to, x1 - x0);
     }
-    cairo_surface_mark_dirty_rectangle(target, x0, y0 - firstRow, x1 - x0, y1 - y0);
+    cairo_surface_mark_dirty_rectangle(target, x0, y0, x1 - x0, y1 - y0);
     return true;
 }
 
@@ -569,7 +531,7 @@ const std::uint32_t* Canvas::GetPixels() const {
 int Canvas::GetStride() const { return cairo_image_surface_get_stride(surface.get()); }
 
 std::uint32_t Canvas::GetPixel(int x, int y) const {
-    if (x < 0 || y < firstRow || x >= width || y >= firstRow + heldRows) return 0;
+    if (x < 0 || y < 0 || x >= width || y >= height) return 0;
     GetPixels();
     return reinterpret_cast<const std::uint32_t*>(Row(y))[x];
 }
@@ -585,7 +547,6 @@ bool Canvas::WritePng(const std::string& path) const {
 namespace platform {
 
 void Canvas::CopyPixels(const RenderSurface& source, int left, int top, int right, int bottom) {
-    if (firstRow != 0 || heldRows != height) return; // a band takes its rows with LoadRows
     ApplyPendingClear();
     left = std::max(left, 0);
     top = std::max(top, 0);

@@ -25,28 +25,13 @@ class ImageSurfaceCache;
 /// unit one pixel, independent of any window: the engine presents its pixels through the window layer,
 /// tests read them back. Coordinates pass through the current transform; strokes are centred on the
 /// geometry. Primitives with coordinates that are not finite, or drawn under a singular transform,
-/// draw nothing. Main thread only.
+/// draw nothing. One thread at a time: the engine's canvas on the main thread, a band's (CanvasBand)
+/// on the thread that draws the band.
 class Canvas : public RenderSurface {
 public:
     /// A canvas of opaque black pixels. Returns null when the size is not positive or the surface
     /// cannot be made.
     static std::unique_ptr<Canvas> Create(int width, int height);
-    /// A canvas for rows [top, bottom) of a width x height picture, so that bands of one picture can
-    /// be drawn on several threads at once (each band by one thread at a time) and put together with
-    /// LoadRows and StoreRows. It has the picture's size and coordinates; its pixels outside the rows
-    /// are scratch (a clear leaves them alone). Null when the rows are not inside the picture or Cairo
-    /// fails.
-    static std::unique_ptr<Canvas> CreateRows(int width, int height, int top, int bottom);
-    /// Copies this band's rows from a whole picture of the same width, `stride` bytes per row.
-    void LoadRows(const std::uint32_t* pixels, int stride);
-    /// Copies this band's rows into a whole picture of the same width, `stride` bytes per row.
-    void StoreRows(std::uint32_t* pixels, int stride) const;
-    /// The pixels for writing from outside, e.g. by bands on other threads (after a Flush on this
-    /// thread); AdoptChangedPixels afterwards.
-    std::uint32_t* PixelsForWriting();
-    /// Takes in the pixels changed through PixelsForWriting.
-    void AdoptChangedPixels();
-
     ~Canvas() override;
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;
@@ -74,35 +59,13 @@ public:
     void PushClip(float left, float top, float right, float bottom) override;
     void PopClip() override;
 
-    /// Fills every pixel inside the clip (all of them outside a PushClip) with the colour, whatever
-    /// the transform. (Outside a PushClip the fill waits for whatever reads or draws next, so a clear
-    /// that another replaces before anything is drawn costs nothing.)
-    void Clear(ColorF color) override;
-    void DrawLine(Point2F start, Point2F end, const SolidBrush& brush, float strokeWidth) override;
-    void DrawRectangle(float left, float top, float right, float bottom, const SolidBrush& brush,
-                       float strokeWidth) override;
-    void FillRectangle(float left, float top, float right, float bottom, const SolidBrush& brush) override;
-    /// Corners are quarter ellipses of the two radii, each clamped to half the rectangle's size.
-    void DrawRoundedRectangle(float left, float top, float right, float bottom, float radiusX, float radiusY,
-                              const SolidBrush& brush, float strokeWidth) override;
-    void FillRoundedRectangle(float left, float top, float right, float bottom, float radiusX, float radiusY,
-                              const SolidBrush& brush) override;
-    void DrawEllipse(Point2F center, float radiusX, float radiusY, const SolidBrush& brush, float strokeWidth) override;
-    void FillEllipse(Point2F center, float radiusX, float radiusY, const SolidBrush& brush) override;
-    /// Fills the path's filled figures under its fill mode (open figures count as closed).
-    void FillPath(const CanvasPath& path, const SolidBrush& brush) override;
-    /// Strokes every figure of the path, open figures left open.
-    void StrokePath(const CanvasPath& path, const SolidBrush& brush, float strokeWidth) override;
-    /// Draws the source part of the picture into the destination rectangle with the opacity.
-    void DrawImage(const ImagePixels& image, float destLeft, float destTop, float destRight, float destBottom,
-                   float opacity, InterpolationMode mode, float srcLeft, float srcTop, float srcRight,
-                   float srcBottom) override;
+    // The drawing calls (DrawingCalls.inc). A clear outside a PushClip waits for whatever reads or
+    // draws next, so a clear that another replaces before anything is drawn costs nothing. DrawText
+    // draws with the renderer given to UseTextRenderer, nothing without one.
+#define ZUMVO_DRAWING_CALL(Name, Parameters, Arguments, Box) void Name Parameters override;
+#include "engine/platform/canvas/DrawingCalls.inc"
+#undef ZUMVO_DRAWING_CALL
 
-    /// Draws with the renderer given to UseTextRenderer; nothing without one.
-    void DrawText(std::wstring_view text, const TextFormat& format, float left, float top, float right, float bottom,
-                  const SolidBrush& brush) override;
-    void DrawTextLine(std::uint64_t line, const LogicalFont& font, std::wstring_view text, float x, float y,
-                      ColorF color) override;
     /// The renderer DrawText lays text out with (not owned; null for none).
     void UseTextRenderer(TextRenderer* renderer) { textRenderer = renderer; }
 
@@ -138,10 +101,11 @@ private:
         void operator()(_cairo* cr) const;
     };
 
-    Canvas(int width, int height, _cairo_surface* surface, _cairo* cr, int firstRow);
-    /// Takes over the surface (rows [firstRow, firstRow + its height) of the picture); null, with the
-    /// surface released, when Cairo fails.
-    static std::unique_ptr<Canvas> Wrap(int width, int height, _cairo_surface* surface, int firstRow);
+    friend class CanvasBand;
+
+    Canvas(int width, int height, _cairo_surface* surface, _cairo* cr);
+    /// Takes over the surface; null, with the surface released, when Cairo fails.
+    static std::unique_ptr<Canvas> Wrap(int width, int height, _cairo_surface* surface);
     /// The row of the surface's memory that holds the picture's row y.
     unsigned char* Row(int y) const;
     /// False when the primitive must be skipped (unusable transform or failed context). Applies a
@@ -187,12 +151,9 @@ private:
     std::vector<KeptLine> keptLines;
     std::uint64_t pass = 0;
     bool shortcuts = true;
-    // The picture's rows the surface holds (all of them as yet).
-    int firstRow = 0;
-    int heldRows = 0;
-    // The rows that count on a band's canvas (LoadRows, StoreRows, clears); all of them otherwise.
-    int bandTop = 0;
-    int bandBottom = 0;
+    // The rows a clear fills: a band's own (CanvasBand), all of them otherwise.
+    int clearTop = 0;
+    int clearBottom = 0;
     mutable bool clearPending = false;
     mutable ColorF pendingClear;
     std::unique_ptr<ImageSurfaceCache> imageSurfaces;

@@ -50,37 +50,10 @@ public:
     /// Ends the innermost PushClip; nothing when none is in force.
     virtual void PopClip() = 0;
 
-    /// Fills every pixel inside the clip with the colour, whatever the transform.
-    virtual void Clear(ColorF color) = 0;
-    virtual void DrawLine(Point2F start, Point2F end, const SolidBrush& brush, float strokeWidth) = 0;
-    virtual void DrawRectangle(float left, float top, float right, float bottom, const SolidBrush& brush,
-                               float strokeWidth) = 0;
-    virtual void FillRectangle(float left, float top, float right, float bottom, const SolidBrush& brush) = 0;
-    /// Corners are quarter ellipses of the two radii, each clamped to half the rectangle's size.
-    virtual void DrawRoundedRectangle(float left, float top, float right, float bottom, float radiusX, float radiusY,
-                                      const SolidBrush& brush, float strokeWidth) = 0;
-    virtual void FillRoundedRectangle(float left, float top, float right, float bottom, float radiusX, float radiusY,
-                                      const SolidBrush& brush) = 0;
-    virtual void DrawEllipse(Point2F center, float radiusX, float radiusY, const SolidBrush& brush,
-                             float strokeWidth) = 0;
-    virtual void FillEllipse(Point2F center, float radiusX, float radiusY, const SolidBrush& brush) = 0;
-    /// Fills the path's filled figures under its fill mode (open figures count as closed).
-    virtual void FillPath(const CanvasPath& path, const SolidBrush& brush) = 0;
-    /// Strokes every figure of the path, open figures left open.
-    virtual void StrokePath(const CanvasPath& path, const SolidBrush& brush, float strokeWidth) = 0;
-    /// Draws the source part of the picture into the destination rectangle with the opacity.
-    virtual void DrawImage(const ImagePixels& image, float destLeft, float destTop, float destRight, float destBottom,
-                           float opacity, InterpolationMode mode, float srcLeft, float srcTop, float srcRight,
-                           float srcBottom) = 0;
-    /// Lays the text out in the box with the format (wrapped, aligned, clipped to the box) and draws it
-    /// in the brush's colour. Nothing shows for an empty text or a box without area.
-    virtual void DrawText(std::wstring_view text, const TextFormat& format, float left, float top, float right,
-                          float bottom, const SolidBrush& brush) = 0;
-    /// Draws one line of text in the control font with its top-left corner at (x, y). `line` names the
-    /// line (the same number for the same control's text from frame to frame), so that a backend can
-    /// keep its layout and lay out only what changed.
-    virtual void DrawTextLine(std::uint64_t line, const LogicalFont& font, std::wstring_view text, float x, float y,
-                              ColorF color) = 0;
+    // The drawing calls (DrawingCalls.inc says what each does).
+#define ZUMVO_DRAWING_CALL(Name, Parameters, Arguments, Box) virtual void Name Parameters = 0;
+#include "engine/platform/canvas/DrawingCalls.inc"
+#undef ZUMVO_DRAWING_CALL
 };
 
 } // namespace platform

@@ -1,5 +1,6 @@
 #pragma once
-// The pixels of aliased shapes that a game draws again and again, kept as runs of whole pixels.
+// The pixels of shapes that a game draws again and again, kept as runs: whole pixels for aliased
+// shapes, with their coverage for antialiased ones.
 
 #include <cstdint>
 #include <string>

@@ -15,7 +15,7 @@ namespace platform {
 /// at frame times 0, 16, 32 ... ms. Main thread.
 class DrivenRun {
 public:
-    /// Milliseconds of frame time from one keyboard poll to the next.
+    /// Nanoseconds of frame time from one keyboard poll to the next (16 ms).
     static constexpr std::int64_t kPollIntervalNs = 16'000'000;
 
     explicit DrivenRun(RunSettings settings);

@@ -6,11 +6,11 @@
 #include <SDL_image.h>
 
 #include <climits>
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/platform/Diagnostics.h"
 #include "engine/platform/FileGuard.h"
 #include "engine/platform/MessageBox.h"
 #include "engine/platform/Utf8.h"
@@ -106,8 +106,9 @@ std::optional<Image> ToPremultiplied(SurfacePtr surface) {
 }
 
 void ReportRefused(long long width, long long height) {
-    std::fprintf(stderr, "Image of %lld x %lld pixels refused: the most is %lld on a side and %lld pixels in all\n",
-                 width, height, ImageHeader::kMaxSide, ImageHeader::kMaxPixels);
+    Diagnostics::Report("Image of " + std::to_string(width) + " x " + std::to_string(height) +
+                        " pixels refused: the most is " + std::to_string(ImageHeader::kMaxSide) + " on a side and " +
+                        std::to_string(ImageHeader::kMaxPixels) + " pixels in all");
 }
 
 void Refuse(const std::string& name, const std::string& cause) { WriteNotice(FileGuard::Describe(name, cause)); }

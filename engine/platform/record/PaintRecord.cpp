@@ -4,6 +4,8 @@
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <tuple>
+#include <variant>
 
 #include "engine/platform/text/TextFormat.h"
 
@@ -51,6 +53,39 @@ bool SamePixels(const ImagePixels& a, const ImagePixels& b) {
            a.height == b.height && a.stride == b.stride;
 }
 
+} // namespace
+
+bool SameKept(const RecordedResources&, const RecordedResources&, float x, float y) { return Same(x, y); }
+bool SameKept(const RecordedResources&, const RecordedResources&, Point2F x, Point2F y) { return Same(x, y); }
+bool SameKept(const RecordedResources&, const RecordedResources&, const ColorF& x, const ColorF& y) {
+    return Same(x, y);
+}
+bool SameKept(const RecordedResources&, const RecordedResources&, InterpolationMode x, InterpolationMode y) {
+    return x == y;
+}
+bool SameKept(const RecordedResources&, const RecordedResources&, const KeptBrush& x, const KeptBrush& y) {
+    return Same(x.color, y.color);
+}
+bool SameKept(const RecordedResources&, const RecordedResources&, const KeptLine&, const KeptLine&) { return true; }
+bool SameKept(const RecordedResources&, const RecordedResources&, const KeptFormat& x, const KeptFormat& y) {
+    // A format of unknown state may have changed: it never counts as the same.
+    return x.stamp.IsKnown() && x.stamp == y.stamp;
+}
+bool SameKept(const RecordedResources& a, const RecordedResources& b, const KeptText& x, const KeptText& y) {
+    return a.texts[x.index] == b.texts[y.index];
+}
+bool SameKept(const RecordedResources& a, const RecordedResources& b, const KeptPath& x, const KeptPath& y) {
+    return SamePath(a.paths[x.index], b.paths[y.index]);
+}
+bool SameKept(const RecordedResources& a, const RecordedResources& b, const KeptImage& x, const KeptImage& y) {
+    return SamePixels(a.images[x.index], b.images[y.index]);
+}
+bool SameKept(const RecordedResources& a, const RecordedResources& b, const KeptFont& x, const KeptFont& y) {
+    return SameFont(a.fonts[x.index], b.fonts[y.index]);
+}
+
+namespace {
+
 PixelRect Intersect(const PixelRect& a, const PixelRect& b) {
     return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
 }
@@ -67,28 +102,25 @@ bool PaintRecord::StartsOpaque() const {
 }
 
 std::size_t PaintRecord::TextCallCount() const {
-    return static_cast<std::size_t>(std::count_if(
-        entries.begin(), entries.end(), [](const Entry& e) { return e.op == Op::Text || e.op == Op::TextLine; }));
+    return static_cast<std::size_t>(std::count_if(entries.begin(), entries.end(), [](const Entry& e) {
+        return e.op == Op::DrawText || e.op == Op::DrawTextLine;
+    }));
 }
 
 void PaintRecord::Begin() {
     entries.clear();
     clips.clear();
-    images.clear();
-    fonts.clear();
-    textCount = 0;
-    pathCount = 0;
+    resources.Clear();
     transform = Matrix3x2F{1, 0, 0, 1, 0, 0};
     currentClip = kNone;
 }
 
-PaintRecord::Entry& PaintRecord::Add(Op op, ColorF color) {
+PaintRecord::Entry& PaintRecord::Add(Op op) {
     Entry& entry = entries.emplace_back();
     entry.op = op;
     entry.antialias = antialias;
     entry.clip = currentClip;
     entry.transform = transform;
-    entry.color = color;
     return entry;
 }
 
@@ -128,7 +160,12 @@ PixelRect PaintRecord::BoundsOf(float left, float top, float right, float bottom
     return Intersect(box, clip);
 }
 
-PixelRect PaintRecord::PathBox(const CanvasPath& path, float margin, const PaintRecord& record) {
+PixelRect PaintRecord::EllipseBox(Point2F center, float radiusX, float radiusY, float margin) const {
+    const float rx = std::fabs(radiusX), ry = std::fabs(radiusY);
+    return BoundsOf(center.x - rx, center.y - ry, center.x + rx, center.y + ry, margin);
+}
+
+PixelRect PaintRecord::PathBox(const CanvasPath& path, float margin) const {
     float left = std::numeric_limits<float>::infinity(), top = left;
     float right = -left, bottom = -left;
     bool any = false;
@@ -147,153 +184,36 @@ PixelRect PaintRecord::PathBox(const CanvasPath& path, float margin, const Paint
     }
     if (!any) return PixelRect{};
     // A curve lies inside the hull of its control points, so their box holds it.
-    return record.BoundsOf(left, top, right, bottom, margin);
-}
-
-std::uint32_t PaintRecord::KeepText(std::wstring_view text) {
-    if (textCount == texts.size()) texts.emplace_back();
-    texts[textCount].assign(text);
-    return static_cast<std::uint32_t>(textCount++);
-}
-
-std::uint32_t PaintRecord::KeepPath(const CanvasPath& path) {
-    if (pathCount == paths.size()) {
-        paths.push_back(path);
-    } else {
-        paths[pathCount] = path;
-    }
-    return static_cast<std::uint32_t>(pathCount++);
+    return BoundsOf(left, top, right, bottom, margin);
 }
 
 void PaintRecord::PushClip(float left, float top, float right, float bottom) {
     Clip clip{{left, top, right, bottom}, transform, antialias, currentClip, BoundsOf(left, top, right, bottom, 0)};
-    Entry& entry = Add(Op::PushClip, ColorF{});
-    std::copy(std::begin(clip.values), std::end(clip.values), entry.values);
+    Entry& entry = Add(Op::PushClip);
     entry.bounds = clip.bounds;
     clips.push_back(clip);
     currentClip = static_cast<std::uint32_t>(clips.size() - 1);
+    entry.arguments.emplace<static_cast<std::size_t>(Op::PushClip)>(currentClip);
 }
 
 void PaintRecord::PopClip() {
     if (currentClip == kNone) return;
-    Add(Op::PopClip, ColorF{});
+    Add(Op::PopClip).arguments.emplace<static_cast<std::size_t>(Op::PopClip)>();
     currentClip = clips[currentClip].parent;
 }
 
-void PaintRecord::Clear(ColorF color) { Add(Op::Clear, color).bounds = ClipBounds(); }
-
-void PaintRecord::DrawLine(Point2F start, Point2F end, const SolidBrush& brush, float strokeWidth) {
-    Entry& entry = Add(Op::Line, brush.GetColor());
-    entry.width = strokeWidth;
-    const float values[] = {start.x, start.y, end.x, end.y};
-    std::copy(std::begin(values), std::end(values), entry.values);
-    entry.bounds = BoundsOf(start.x, start.y, end.x, end.y, StrokeReach(strokeWidth));
-}
-
-void PaintRecord::DrawRectangle(float left, float top, float right, float bottom, const SolidBrush& brush,
-                                float strokeWidth) {
-    Entry& entry = Add(Op::Rectangle, brush.GetColor());
-    entry.width = strokeWidth;
-    const float values[] = {left, top, right, bottom};
-    std::copy(std::begin(values), std::end(values), entry.values);
-    // Square corners: the miter reaches half a width times the square root of two.
-    entry.bounds = BoundsOf(left, top, right, bottom, 2 * StrokeReach(strokeWidth));
-}
-
-void PaintRecord::FillRectangle(float left, float top, float right, float bottom, const SolidBrush& brush) {
-    Entry& entry = Add(Op::FillRectangle, brush.GetColor());
-    const float values[] = {left, top, right, bottom};
-    std::copy(std::begin(values), std::end(values), entry.values);
-    entry.bounds = BoundsOf(left, top, right, bottom, 0);
-}
-
-void PaintRecord::DrawRoundedRectangle(float left, float top, float right, float bottom, float radiusX, float radiusY,
-                                       const SolidBrush& brush, float strokeWidth) {
-    Entry& entry = Add(Op::RoundedRectangle, brush.GetColor());
-    entry.width = strokeWidth;
-    const float values[] = {left, top, right, bottom, radiusX, radiusY};
-    std::copy(std::begin(values), std::end(values), entry.values);
-    entry.bounds = BoundsOf(left, top, right, bottom, 2 * StrokeReach(strokeWidth));
-}
-
-void PaintRecord::FillRoundedRectangle(float left, float top, float right, float bottom, float radiusX, float radiusY,
-                                       const SolidBrush& brush) {
-    Entry& entry = Add(Op::FillRoundedRectangle, brush.GetColor());
-    const float values[] = {left, top, right, bottom, radiusX, radiusY};
-    std::copy(std::begin(values), std::end(values), entry.values);
-    entry.bounds = BoundsOf(left, top, right, bottom, 0);
-}
-
-void PaintRecord::DrawEllipse(Point2F center, float radiusX, float radiusY, const SolidBrush& brush,
-                              float strokeWidth) {
-    Entry& entry = Add(Op::Ellipse, brush.GetColor());
-    entry.width = strokeWidth;
-    const float values[] = {center.x, center.y, radiusX, radiusY};
-    std::copy(std::begin(values), std::end(values), entry.values);
-    const float rx = std::fabs(radiusX), ry = std::fabs(radiusY);
-    entry.bounds = BoundsOf(center.x - rx, center.y - ry, center.x + rx, center.y + ry, StrokeReach(strokeWidth));
-}
-
-void PaintRecord::FillEllipse(Point2F center, float radiusX, float radiusY, const SolidBrush& brush) {
-    Entry& entry = Add(Op::FillEllipse, brush.GetColor());
-    const float values[] = {center.x, center.y, radiusX, radiusY};
-    std::copy(std::begin(values), std::end(values), entry.values);
-    const float rx = std::fabs(radiusX), ry = std::fabs(radiusY);
-    entry.bounds = BoundsOf(center.x - rx, center.y - ry, center.x + rx, center.y + ry, 0);
-}
-
-void PaintRecord::FillPath(const CanvasPath& path, const SolidBrush& brush) {
-    Entry& entry = Add(Op::FillPath, brush.GetColor());
-    entry.resource = KeepPath(path);
-    entry.bounds = PathBox(path, 0, *this);
-}
-
-void PaintRecord::StrokePath(const CanvasPath& path, const SolidBrush& brush, float strokeWidth) {
-    Entry& entry = Add(Op::StrokePath, brush.GetColor());
-    entry.width = strokeWidth;
-    entry.resource = KeepPath(path);
-    entry.bounds = PathBox(path, kMiterLimit * StrokeReach(strokeWidth), *this);
-}
-
-void PaintRecord::DrawImage(const ImagePixels& image, float destLeft, float destTop, float destRight, float destBottom,
-                            float opacity, InterpolationMode mode, float srcLeft, float srcTop, float srcRight,
-                            float srcBottom) {
-    Entry& entry = Add(Op::Image, ColorF{});
-    entry.interpolation = mode;
-    entry.width = opacity;
-    const float values[] = {destLeft, destTop, destRight, destBottom, srcLeft, srcTop, srcRight, srcBottom};
-    std::copy(std::begin(values), std::end(values), entry.values);
-    entry.stamp = image.stamp;
-    entry.resource = static_cast<std::uint32_t>(images.size());
-    images.push_back(image);
-    // The picture is clipped to its destination rectangle.
-    entry.bounds = BoundsOf(destLeft, destTop, destRight, destBottom, 0);
-}
-
-void PaintRecord::DrawText(std::wstring_view text, const TextFormat& format, float left, float top, float right,
-                           float bottom, const SolidBrush& brush) {
-    Entry& entry = Add(Op::Text, brush.GetColor());
-    const float values[] = {left, top, right, bottom};
-    std::copy(std::begin(values), std::end(values), entry.values);
-    entry.format = &format;
-    entry.stamp = ContentStamp{format.GetId(), format.GetRevision()};
-    entry.resource = KeepText(text);
-    // The text is clipped to its box.
-    entry.bounds = BoundsOf(left, top, right, bottom, 0);
-}
-
-void PaintRecord::DrawTextLine(std::uint64_t line, const LogicalFont& font, std::wstring_view text, float x, float y,
-                               ColorF color) {
-    Entry& entry = Add(Op::TextLine, color);
-    entry.line = line;
-    entry.values[0] = x;
-    entry.values[1] = y;
-    entry.resource = KeepText(text);
-    entry.font = static_cast<std::uint32_t>(fonts.size());
-    fonts.push_back(font);
-    // A line has no box of its own; controls draw it inside their clip.
-    entry.bounds = ClipBounds();
-}
+// Each drawing call keeps its arguments and the box it can change.
+#define ZUMVO_DRAWING_CALL(Name, Parameters, Arguments, Box)                                                           \
+    void PaintRecord::Name Parameters {                                                                                \
+        Entry& entry = Add(Op::Name);                                                                                  \
+        entry.bounds = Box;                                                                                            \
+        using Kept = KeptArguments<decltype(&DrawingTarget::Name)>::Type;                                              \
+        entry.arguments.emplace<static_cast<std::size_t>(Op::Name)>(                                                   \
+            std::apply([this](const auto&... argument) { return Kept{Keep(resources, argument)...}; },                 \
+                       std::forward_as_tuple Arguments));                                                              \
+    }
+#include "engine/platform/canvas/DrawingCalls.inc"
+#undef ZUMVO_DRAWING_CALL
 
 bool PaintRecord::SameClip(std::uint32_t mine, const PaintRecord& other, std::uint32_t theirs) const {
     while (mine != kNone && theirs != kNone) {
@@ -310,26 +230,24 @@ bool PaintRecord::SameClip(std::uint32_t mine, const PaintRecord& other, std::ui
 }
 
 bool PaintRecord::SameEntry(const Entry& a, const PaintRecord& other, const Entry& b) const {
-    if (a.op != b.op || a.antialias != b.antialias || a.interpolation != b.interpolation || !(a.bounds == b.bounds))
+    if (a.op != b.op || a.antialias != b.antialias || !(a.bounds == b.bounds) || !Same(a.transform, b.transform))
         return false;
-    if (!Same(a.transform, b.transform) || !Same(a.color, b.color) || !Same(a.width, b.width)) return false;
-    for (int i = 0; i < 8; ++i) {
-        if (!Same(a.values[i], b.values[i])) return false;
-    }
     if (!SameClip(a.clip, other, b.clip)) return false;
     switch (a.op) {
-    case Op::FillPath:
-    case Op::StrokePath:
-        return SamePath(paths[a.resource], other.paths[b.resource]);
-    case Op::Image:
-        return SamePixels(images[a.resource], other.images[b.resource]);
-    case Op::Text:
-        return a.stamp.IsKnown() && a.stamp == b.stamp && texts[a.resource] == other.texts[b.resource];
-    case Op::TextLine:
-        return texts[a.resource] == other.texts[b.resource] && SameFont(fonts[a.font], other.fonts[b.font]);
-    default:
+#define ZUMVO_DRAWING_CALL(Name, Parameters, Arguments, Box)                                                           \
+    case Op::Name:                                                                                                     \
+        return SameArguments(resources, other.resources,                                                               \
+                             *std::get_if<static_cast<std::size_t>(Op::Name)>(&a.arguments),                           \
+                             *std::get_if<static_cast<std::size_t>(Op::Name)>(&b.arguments));
+#include "engine/platform/canvas/DrawingCalls.inc"
+#undef ZUMVO_DRAWING_CALL
+    case Op::PushClip:
+        return SameClip(*std::get_if<static_cast<std::size_t>(Op::PushClip)>(&a.arguments), other,
+                        *std::get_if<static_cast<std::size_t>(Op::PushClip)>(&b.arguments));
+    case Op::PopClip:
         return true;
     }
+    return false;
 }
 
 bool PaintRecord::CollectDamage(const PaintRecord& previous, DamageList& damage) const {
@@ -370,52 +288,19 @@ void Replay(const PaintRecord& record, std::span<const PixelRect> areas, Drawing
             target.SetAntialiasMode(e.antialias);
             appliedAntialias = e.antialias;
         }
-        const float* v = e.values;
-        const SolidBrush brush(e.color);
         switch (e.op) {
-        case Op::Clear:
-            target.Clear(e.color);
-            break;
-        case Op::Line:
-            target.DrawLine({v[0], v[1]}, {v[2], v[3]}, brush, e.width);
-            break;
-        case Op::Rectangle:
-            target.DrawRectangle(v[0], v[1], v[2], v[3], brush, e.width);
-            break;
-        case Op::FillRectangle:
-            target.FillRectangle(v[0], v[1], v[2], v[3], brush);
-            break;
-        case Op::RoundedRectangle:
-            target.DrawRoundedRectangle(v[0], v[1], v[2], v[3], v[4], v[5], brush, e.width);
-            break;
-        case Op::FillRoundedRectangle:
-            target.FillRoundedRectangle(v[0], v[1], v[2], v[3], v[4], v[5], brush);
-            break;
-        case Op::Ellipse:
-            target.DrawEllipse({v[0], v[1]}, v[2], v[3], brush, e.width);
-            break;
-        case Op::FillEllipse:
-            target.FillEllipse({v[0], v[1]}, v[2], v[3], brush);
-            break;
-        case Op::FillPath:
-            target.FillPath(record.paths[e.resource], brush);
-            break;
-        case Op::StrokePath:
-            target.StrokePath(record.paths[e.resource], brush, e.width);
-            break;
-        case Op::Image:
-            target.DrawImage(record.images[e.resource], v[0], v[1], v[2], v[3], e.width, e.interpolation, v[4], v[5],
-                             v[6], v[7]);
-            break;
-        case Op::Text:
-            target.DrawText(record.texts[e.resource], *e.format, v[0], v[1], v[2], v[3], brush);
-            break;
-        case Op::TextLine:
-            target.DrawTextLine(e.line, record.fonts[e.font], record.texts[e.resource], v[0], v[1], e.color);
-            break;
-        case Op::PushClip:
+#define ZUMVO_DRAWING_CALL(Name, Parameters, Arguments, Box)                                                           \
+    case Op::Name:                                                                                                     \
+        std::apply([&](const auto&... kept) { target.Name(Use(record.resources, kept)...); },                          \
+                   *std::get_if<static_cast<std::size_t>(Op::Name)>(&e.arguments));                                    \
+        break;
+#include "engine/platform/canvas/DrawingCalls.inc"
+#undef ZUMVO_DRAWING_CALL
+        case Op::PushClip: {
+            const float* v = record.clips[*std::get_if<static_cast<std::size_t>(Op::PushClip)>(&e.arguments)].values;
             target.PushClip(v[0], v[1], v[2], v[3]);
             break;
+        }
         case Op::PopClip:
             target.PopClip();
             break;

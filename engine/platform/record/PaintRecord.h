@@ -6,11 +6,13 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "engine/platform/canvas/CanvasPath.h"
 #include "engine/platform/canvas/DrawingTarget.h"
 #include "engine/platform/record/DamageList.h"
+#include "engine/platform/record/RecordedArgs.h"
 
 namespace platform {
 
@@ -47,64 +49,38 @@ public:
 
     void PushClip(float left, float top, float right, float bottom) override;
     void PopClip() override;
-    void Clear(ColorF color) override;
-    void DrawLine(Point2F start, Point2F end, const SolidBrush& brush, float strokeWidth) override;
-    void DrawRectangle(float left, float top, float right, float bottom, const SolidBrush& brush,
-                       float strokeWidth) override;
-    void FillRectangle(float left, float top, float right, float bottom, const SolidBrush& brush) override;
-    void DrawRoundedRectangle(float left, float top, float right, float bottom, float radiusX, float radiusY,
-                              const SolidBrush& brush, float strokeWidth) override;
-    void FillRoundedRectangle(float left, float top, float right, float bottom, float radiusX, float radiusY,
-                              const SolidBrush& brush) override;
-    void DrawEllipse(Point2F center, float radiusX, float radiusY, const SolidBrush& brush, float strokeWidth) override;
-    void FillEllipse(Point2F center, float radiusX, float radiusY, const SolidBrush& brush) override;
-    void FillPath(const CanvasPath& path, const SolidBrush& brush) override;
-    void StrokePath(const CanvasPath& path, const SolidBrush& brush, float strokeWidth) override;
-    void DrawImage(const ImagePixels& image, float destLeft, float destTop, float destRight, float destBottom,
-                   float opacity, InterpolationMode mode, float srcLeft, float srcTop, float srcRight,
-                   float srcBottom) override;
-    void DrawText(std::wstring_view text, const TextFormat& format, float left, float top, float right, float bottom,
-                  const SolidBrush& brush) override;
-    void DrawTextLine(std::uint64_t line, const LogicalFont& font, std::wstring_view text, float x, float y,
-                      ColorF color) override;
+#define ZUMVO_DRAWING_CALL(Name, Parameters, Arguments, Box) void Name Parameters override;
+#include "engine/platform/canvas/DrawingCalls.inc"
+#undef ZUMVO_DRAWING_CALL
 
     friend void Replay(const PaintRecord& record, std::span<const PixelRect> areas, DrawingTarget& target);
 
 private:
+    /// One per drawing call, in the list's order, then the clip's two.
     enum class Op : std::uint8_t {
-        Clear,
-        Line,
-        Rectangle,
-        FillRectangle,
-        RoundedRectangle,
-        FillRoundedRectangle,
-        Ellipse,
-        FillEllipse,
-        FillPath,
-        StrokePath,
-        Image,
-        Text,
-        TextLine,
+#define ZUMVO_DRAWING_CALL(Name, Parameters, Arguments, Box) Name,
+#include "engine/platform/canvas/DrawingCalls.inc"
+#undef ZUMVO_DRAWING_CALL
         PushClip,
         PopClip,
     };
     static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
 
+    /// The kept arguments of every kind of call, at the index of its Op: a push keeps its clip's index,
+    /// a pop nothing.
+    using Arguments = std::variant<
+#define ZUMVO_DRAWING_CALL(Name, Parameters, Arguments, Box) KeptArguments<decltype(&DrawingTarget::Name)>::Type,
+#include "engine/platform/canvas/DrawingCalls.inc"
+#undef ZUMVO_DRAWING_CALL
+        std::uint32_t, std::monostate>;
+
     struct Entry {
         Op op = Op::Clear;
         AntialiasMode antialias = AntialiasMode::PerPrimitive;
-        InterpolationMode interpolation = InterpolationMode::Linear;
-        std::uint32_t clip = kNone;     // index into clips of the innermost clip in force
-        std::uint32_t resource = kNone; // index into texts, paths or images
-        std::uint32_t font = kNone;     // index into fonts (control text)
-        std::uint64_t line = 0;         // which control line (not compared: it changes no pixel)
+        std::uint32_t clip = kNone; // index into clips of the innermost clip in force
         Matrix3x2F transform{};
-        ColorF color{};
-        float width = 0; // stroke width, or a picture's opacity
-        float values[8] = {};
-        const TextFormat* format = nullptr;
-        ContentStamp stamp{};
         PixelRect bounds{}; // the device pixels the call can change
+        Arguments arguments;
     };
     struct Clip {
         float values[4];
@@ -114,14 +90,13 @@ private:
         PixelRect bounds;
     };
 
-    Entry& Add(Op op, ColorF color);
+    Entry& Add(Op op);
     /// The device pixels that the local box can reach under the current transform, grown by `margin`
     /// local units, inside the clip and the picture; all of them when the box is not finite.
     PixelRect BoundsOf(float left, float top, float right, float bottom, float margin) const;
     PixelRect ClipBounds() const;
-    static PixelRect PathBox(const CanvasPath& path, float margin, const PaintRecord& record);
-    std::uint32_t KeepText(std::wstring_view text);
-    std::uint32_t KeepPath(const CanvasPath& path);
+    PixelRect EllipseBox(Point2F center, float radiusX, float radiusY, float margin) const;
+    PixelRect PathBox(const CanvasPath& path, float margin) const;
     bool SameEntry(const Entry& mine, const PaintRecord& other, const Entry& theirs) const;
     bool SameClip(std::uint32_t mine, const PaintRecord& other, std::uint32_t theirs) const;
 
@@ -132,13 +107,7 @@ private:
     std::uint32_t currentClip = kNone;
     std::vector<Entry> entries;
     std::vector<Clip> clips;
-    // Kept between frames so that their storage is reused; only the first counts are in use.
-    std::vector<std::wstring> texts;
-    std::size_t textCount = 0;
-    std::vector<CanvasPath> paths;
-    std::size_t pathCount = 0;
-    std::vector<ImagePixels> images;
-    std::vector<LogicalFont> fonts;
+    RecordedResources resources;
 };
 
 /// Draws into the target, whole and in order, every recorded call that can touch one of the areas

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/platform/canvas/Canvas.h"
+#include "engine/platform/canvas/CanvasBand.h"
 #include "engine/platform/canvas/TextRenderer.h"
 #include "engine/platform/record/PaintRecord.h"
 #include "engine/platform/text/TextFactory.h"
@@ -28,21 +29,23 @@ ParallelReplay::ParallelReplay(int pictureWidth, int pictureHeight, int threads)
     const int count = std::min(workers.Count(), height);
     for (int i = 0; i < count && count > 1; ++i) {
         Band band;
-        band.top = height * i / count;
-        band.bottom = height * (i + 1) / count;
         band.fonts = TextFactory::Create();
         if (band.fonts) band.text = band.fonts->CreateRenderer();
-        band.canvas = Canvas::CreateRows(width, height, band.top, band.bottom);
-        if (!band.text || !band.canvas) {
+        band.rows = CanvasBand::Create(width, height, height * i / count, height * (i + 1) / count);
+        if (!band.text || !band.rows) {
             bands.clear();
             return;
         }
-        band.canvas->UseTextRenderer(band.text.get());
+        band.rows->GetCanvas().UseTextRenderer(band.text.get());
         bands.push_back(std::move(band));
     }
 }
 
 ParallelReplay::~ParallelReplay() = default;
+
+void ParallelReplay::RefreshFonts() const {
+    for (const Band& band : bands) band.fonts->RefreshFonts();
+}
 
 bool ParallelReplay::IsHeavy(const PaintRecord& record) {
     return record.CallCount() - record.TextCallCount() > kHeavyCalls;
@@ -54,7 +57,7 @@ void ParallelReplay::Replay(const PaintRecord& record, Canvas& target) {
         return;
     }
     // Taken here, on the target's thread; the bands then touch only their own rows of the memory.
-    std::uint32_t* pixels = target.PixelsForWriting();
+    std::uint32_t* pixels = CanvasBand::OpenPixels(target);
     const int stride = target.GetStride();
     const bool shortcuts = target.ShortcutsEnabled();
     const AntialiasMode antialias = target.GetAntialiasMode();
@@ -62,19 +65,19 @@ void ParallelReplay::Replay(const PaintRecord& record, Canvas& target) {
     workers.Run([&](int share) {
         if (share >= Bands()) return;
         Band& band = bands[static_cast<std::size_t>(share)];
-        Canvas& canvas = *band.canvas;
+        Canvas& canvas = band.rows->GetCanvas();
         // The band starts from the target's rows, as a replay into the target itself would, unless the
         // frame covers them first.
-        if (!opaque) canvas.LoadRows(pixels, stride);
+        if (!opaque) band.rows->LoadRows(pixels, stride);
         canvas.EnableShortcuts(shortcuts);
         canvas.SetAntialiasMode(antialias);
         canvas.BeginDraw();
         band.text->BeginFrame();
-        platform::Replay(record, PixelRect{0, band.top, width, band.bottom}, canvas);
+        platform::Replay(record, PixelRect{0, band.rows->GetTop(), width, band.rows->GetBottom()}, canvas);
         canvas.EndDraw();
-        canvas.StoreRows(pixels, stride);
+        band.rows->StoreRows(pixels, stride);
     });
-    target.AdoptChangedPixels();
+    CanvasBand::AdoptPixels(target);
 }
 
 } // namespace platform

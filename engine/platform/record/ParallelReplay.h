@@ -9,14 +9,16 @@
 namespace platform {
 
 class Canvas;
+class CanvasBand;
 class PaintRecord;
 class TextFactory;
 class TextRenderer;
 
-/// Replays a whole frame into a canvas as horizontal bands drawn at once, each band on its own
-/// thread into a surface of its own rows, with its own Cairo context, caches, text layouts and font
-/// map (no Pango or Cairo object is shared between threads), then put into the canvas. The pixels
-/// are those of a replay on one thread. The threads are BandWorkers'. Main thread.
+/// Replays a whole frame into a canvas as horizontal bands drawn at once, each band on its own thread
+/// into a canvas of its own (CanvasBand: the picture's size, only the band's rows used), with its own
+/// drawing context, caches, text layouts and font map (no object of the drawing or text library is
+/// shared between threads), then its rows put into the canvas. The pixels are those of a replay on one
+/// thread. The threads are BandWorkers'. Main thread.
 class ParallelReplay {
 public:
     /// Bands for a canvas of this size on `threads` threads (0: ZUMVO_THREADS, or one per processor
@@ -33,14 +35,14 @@ public:
     /// Draws every call of the record into the target (of the size given at creation), between its
     /// BeginDraw and EndDraw, band by band at once, with the target's shortcuts setting.
     void Replay(const PaintRecord& record, Canvas& target);
+    /// Makes every band's font map look its families up again, after fonts were added (FontFiles).
+    void RefreshFonts() const;
 
 private:
     struct Band {
         std::unique_ptr<TextFactory> fonts;
         std::unique_ptr<TextRenderer> text;
-        std::unique_ptr<Canvas> canvas;
-        int top = 0;
-        int bottom = 0;
+        std::unique_ptr<CanvasBand> rows;
     };
 
     ParallelReplay(int width, int height, int threads);

@@ -162,6 +162,9 @@ void EventPump::TranslateWindowEvent(const void* sdlEvent) {
         Add(WM_ACTIVATE, WA_INACTIVE, 0);
         break;
     case SDL_WINDOWEVENT_EXPOSED:
+        // Without a compositor the uncovered part shows whatever lay over it: the kept picture goes
+        // back at once, also while the loop is paused.
+        Add(WM_EXPOSED, 0, 0);
         Invalidate();
         break;
     case SDL_WINDOWEVENT_MAXIMIZED:

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <iterator>
 
+#include "engine/platform/Diagnostics.h"
 #include "engine/platform/MessageBox.h"
 
 namespace platform {
@@ -52,8 +53,9 @@ const char* SignalName(int number) {
 
 [[noreturn]] void EndNow(int number, const char* reason) {
     char line[256];
-    const int length = std::snprintf(line, sizeof line, "%s: %s %s; ending at once with exit code %d\n",
-                                     program_invocation_short_name, SignalName(number), reason, 128 + number);
+    const int length =
+        std::snprintf(line, sizeof line, "%s%s: %s %s; ending at once with exit code %d\n", Diagnostics::kEngineTag,
+                      program_invocation_short_name, SignalName(number), reason, 128 + number);
     if (length > 0) {
         [[maybe_unused]] const ssize_t written =
             write(STDERR_FILENO, line, static_cast<std::size_t>(std::min<int>(length, sizeof line - 1)));

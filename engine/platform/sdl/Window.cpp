@@ -4,12 +4,12 @@
 #include <SDL_image.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <thread>
 #include <vector>
 
+#include "engine/platform/Diagnostics.h"
 #include "engine/platform/MessageBox.h"
 #include "engine/platform/Settings.h"
 #include "engine/platform/sdl/SurfacePtr.h"
@@ -108,6 +108,8 @@ bool Window::Open(const WindowSettings& settings, std::string& error) {
         return false;
     }
     windowId = SDL_GetWindowID(window);
+    // Boxes shown while the window exists belong to it; the destructor takes that back.
+    SetMessageBoxOwner(window);
     SetIcon(settings.icon);
     if (accelerated) ChoosePresentPath();
     SDL_ShowWindow(window);

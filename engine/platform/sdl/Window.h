@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 
+#include "engine/platform/PresentTarget.h"
 #include "engine/platform/WinTypes.h"
 
 struct SDL_Window;
@@ -29,7 +30,7 @@ struct WindowSettings {
 
 /// One top-level window, captioned, not resizable, with a client area of exactly the configured size,
 /// centred on the primary display. Main thread, except where a function says otherwise.
-class Window {
+class Window : public PresentTarget {
 public:
     /// Starts the video system and creates and shows the window. The picture goes through an accelerated
     /// renderer where the machine has a hardware one, else through the window surface; the environment
@@ -40,15 +41,14 @@ public:
     /// SDL_VIDEODRIVER).
     static std::unique_ptr<Window> Create(const WindowSettings& settings, std::string& error);
 
-    ~Window();
+    ~Window() override;
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
     /// The engine's opaque handle of this window (its address).
     HWND GetHandle() const { return reinterpret_cast<HWND>(const_cast<Window*>(this)); }
-    /// The SDL window, for the other platform services (message box owner, controls).
-    SDL_Window* GetNative() const { return window; }
-    /// SDL's window id, which the window's events carry.
+    /// SDL's window id, which the window's events carry. The window makes itself the owner of the
+    /// message boxes while it exists.
     std::uint32_t GetId() const { return windowId; }
     int GetClientWidth() const { return clientWidth; }
     int GetClientHeight() const { return clientHeight; }
@@ -58,10 +58,10 @@ public:
     /// pacing on, returns no sooner than one display refresh after the previous present. Returns false
     /// when the device is lost (the render device was reset, or the window has no surface any more);
     /// true otherwise. A null picture, or a stride shorter than one row, shows nothing.
-    bool Present(const std::uint32_t* argbPixels, int stride);
+    bool Present(const std::uint32_t* argbPixels, int stride) override;
     /// As Present, but only the rectangles of the picture (client pixels, clamped to the client area)
     /// change on the screen; with none, nothing is shown and only the pacing waits.
-    bool PresentRects(const std::uint32_t* argbPixels, int stride, std::span<const RECT> rects);
+    bool PresentRects(const std::uint32_t* argbPixels, int stride, std::span<const RECT> rects) override;
     /// Whether presents wait for the display's refresh (vertical sync); on by default.
     void SetPresentPacing(bool verticalSync);
     /// Records that SDL reported a render device reset: the next Present returns false.

@@ -219,13 +219,13 @@ TEST_F(ImageDecoderTest, OversizedPicturesAreRefusedBeforeDecoding) {
     };
     const Case cases[] = {
         {"claims.png", testing_support::ClaimingPng(40000, 40000),
-         "Image of 40000 x 40000 pixels refused: the most is 16384 on a side and 67108864 pixels in all\n"},
+         "[zumvo] Image of 40000 x 40000 pixels refused: the most is 16384 on a side and 67108864 pixels in all\n"},
         {"valid.png", testing_support::BlackPng(32000, 32000),
-         "Image of 32000 x 32000 pixels refused: the most is 16384 on a side and 67108864 pixels in all\n"},
+         "[zumvo] Image of 32000 x 32000 pixels refused: the most is 16384 on a side and 67108864 pixels in all\n"},
         {"tall.png", testing_support::ClaimingPng(1, 16385),
-         "Image of 1 x 16385 pixels refused: the most is 16384 on a side and 67108864 pixels in all\n"},
+         "[zumvo] Image of 1 x 16385 pixels refused: the most is 16384 on a side and 67108864 pixels in all\n"},
         {"many.png", testing_support::ClaimingPng(16384, 4097),
-         "Image of 16384 x 4097 pixels refused: the most is 16384 on a side and 67108864 pixels in all\n"},
+         "[zumvo] Image of 16384 x 4097 pixels refused: the most is 16384 on a side and 67108864 pixels in all\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

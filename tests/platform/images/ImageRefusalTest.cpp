@@ -82,7 +82,7 @@ std::string Refusal(const std::filesystem::path& path, const std::string& cause)
 }
 
 std::string Oversized(long long w, long long h) {
-    return "Image of " + std::to_string(w) + " x " + std::to_string(h) +
+    return "[zumvo] Image of " + std::to_string(w) + " x " + std::to_string(h) +
            " pixels refused: the most is 16384 on a side and 67108864 pixels in all\n";
 }
 

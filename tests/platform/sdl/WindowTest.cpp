@@ -98,7 +98,7 @@ TEST(Window, ThePresentVariableForcesAPathAndReportsOnlyUnknownValues) {
 namespace {
 
 std::uint32_t SurfacePixel(const platform::Window& window, int x, int y) {
-    SDL_Surface* surface = SDL_GetWindowSurface(window.GetNative());
+    SDL_Surface* surface = SDL_GetWindowSurface(SDL_GetWindowFromID(window.GetId()));
     std::uint32_t pixel = 0;
     // The surface's own format, read back as ARGB.
     SDL_ConvertPixels(1, 1, surface->format->format,
