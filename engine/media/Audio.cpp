@@ -238,6 +238,8 @@ void Audio::SetLooping(bool on) { looping = on; }
 
 void Audio::SendNextCommand() {
     if (commandQueue.empty()) return;
+    // A long MIDI file is still being prepared off the main thread: its commands keep their turn.
+    if (!platform::IsMediaDeviceReady(alias.ToWideText())) return;
     SendCommand(commandQueue.front());
     commandQueue.pop_front();
 }

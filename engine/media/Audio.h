@@ -55,7 +55,9 @@ public:
     /// Whether the device opened.
     bool IsOpen() const { return notifyWindow != nullptr; }
 
-    /// Sends the oldest queued command, if any; exactly one per call, its result not examined.
+    /// Sends the oldest queued command, if any; exactly one per call, its result not examined. While a MIDI
+    /// file is still being prepared (its length is known from the start) nothing is sent: the commands
+    /// wait in order.
     void SendNextCommand();
 
     /// CallerType::Audio.
