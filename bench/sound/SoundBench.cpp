@@ -2,8 +2,8 @@
 // monitor is recorded from well before the first play. Latency is from just before the Play call to the
 // arrival of the first non-silent recorded sample; it includes the recording path's own delay, so it is
 // an upper bound. Prints medians and maxima; exits 1 when the server cannot start. An argument runs one
-// part: "effects", "audio", "stuck" (Audio's plays whose end never comes) or "cpu" (the CPU cost of
-// effects, measured without the recorder).
+// part: "effects", "audio", "stuck" (Audio's plays whose end never comes), "cpu" (the CPU cost of
+// effects, measured without the recorder) or "open" (the cost of opening Audio objects and playing them).
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -293,6 +293,44 @@ void AudioStuck(const std::filesystem::path& folder) {
     std::printf("Audio: %d of 10 runs of 60 triggers at 200 ms stuck playing (%d plays)\n", stuck, plays);
 }
 
+// A line of /proc/self/status, as a number ("Threads", "VmRSS" in kB).
+long StatusField(const std::string& name) {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind(name + ":", 0) == 0) return std::stol(line.substr(name.size() + 1));
+    }
+    return -1;
+}
+
+// 32 objects opened one after another on the main thread, then each played once (the first play wakes
+// a pipeline, which is where a server stream was made), as a game loading its sounds would.
+void AudioOpen(const std::filesystem::path& folder) {
+    testing_support::PostedMessagePump pump;
+    constexpr int OBJECTS = 32;
+    std::vector<std::unique_ptr<Audio>> audios;
+    std::vector<double> opens, firstPlays;
+    const long threadsBefore = StatusField("Threads");
+    const long rssBefore = StatusField("VmRSS");
+    for (int i = 0; i < OBJECTS; ++i) {
+        const auto before = Clock::now();
+        audios.push_back(std::make_unique<Audio>(String((folder / "click.wav").wstring().c_str())));
+        opens.push_back(Ms(Clock::now() - before));
+    }
+    const long threadsOpen = StatusField("Threads");
+    for (auto& audio : audios) {
+        audio->Play();
+        const auto before = Clock::now();
+        audio->SendNextCommand();
+        firstPlays.push_back(Ms(Clock::now() - before));
+    }
+    pump.Until([] { return false; }, 300ms);
+    Report("Audio: open, one object", opens, "ms");
+    Report("Audio: first play's command, one object", firstPlays, "ms");
+    std::printf("Audio: %d objects: %.3f MB and %ld threads each open, %ld threads each after a play\n", OBJECTS,
+                static_cast<double>(StatusField("VmRSS") - rssBefore) / 1024.0 / OBJECTS,
+                (threadsOpen - threadsBefore) / OBJECTS, (StatusField("Threads") - threadsBefore) / OBJECTS);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -306,7 +344,14 @@ int main(int argc, char** argv) {
     WriteClick(folder / "click.wav", RATE / 50);
     WriteClick(folder / "note.wav", RATE / 5);
     if (only == "stuck") {
+        // A null sink that nobody reads may stop pulling its streams; recorded, it keeps a device's pace.
+        SinkRecorder recorder;
+        if (!recorder.WaitUntilRecording(10s)) return 1;
         AudioStuck(folder);
+        return 0;
+    }
+    if (only == "open") {
+        AudioOpen(folder);
         return 0;
     }
     if (only == "cpu") {

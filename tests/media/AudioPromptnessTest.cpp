@@ -14,6 +14,7 @@
 #include "engine/events/Callable.h"
 #include "engine/media/Audio.h"
 #include "engine/platform/media/MediaCommands.h"
+#include "engine/platform/sound/EffectMixer.h"
 #include "tests/media/TestSoundServer.h"
 #include "tests/support/PostedMessagePump.h"
 #include "tests/support/TestSounds.h"
@@ -79,6 +80,8 @@ protected:
         ASSERT_TRUE(server->Started()) << "pulseaudio did not start (tools/setup.sh test)";
         ASSERT_TRUE(made);
     }
+    // Notices still queued for sounds that are gone are freed, not left to the end of the process.
+    void TearDown() override { pump.Drain(); }
     static String Name(const char* file) { return String((folder / file).wstring().c_str()); }
 
     // Plays once and returns when its end arrives (or the limit passes), as a game's frames would.
@@ -102,7 +105,8 @@ protected:
 // When the first sample of a play started now arrives in the recording (up to 10 s).
 std::optional<Clock::duration> TimeToFirstSample(testing_support::SinkRecorder& recorder, Clock::time_point played,
                                                  std::size_t from) {
-    for (std::size_t scanned = from; recorder.WaitForFrames(scanned + 1, 10s);) {
+    const auto deadline = Clock::now() + 10s;
+    for (std::size_t scanned = from; Clock::now() < deadline && recorder.WaitForFrames(scanned + 1, 10s);) {
         const std::vector<std::int16_t> samples = recorder.Samples();
         for (; scanned < samples.size() / 2; ++scanned) {
             if (samples[2 * scanned] != 0) return *recorder.ArrivalOf(scanned) - played;
@@ -149,11 +153,13 @@ TEST_F(AudioPromptnessTest, SixHundredPlaysInARowEachEndWithTheirNotice) {
     EXPECT_EQ(listener.ends, 600);
 }
 
-// Open fault: on PulseAudio, plays of a 200 ms sound triggered every 200 ms (a play while one sounds is
-// ignored) leave the Audio playing for good within 60 triggers in most runs: the sink receives the end
-// of the stream, but the pipeline never reports it (with the silent sink, never). Run it with
-// --gtest_also_run_disabled_tests to see it.
-TEST_F(AudioPromptnessTest, DISABLED_TriggersEvery200MsNeverLeaveItPlaying) {
+// Plays of a 200 ms sound triggered every 200 ms (a play while one sounds is ignored): with a server
+// stream per object, its sink received the end of the stream but the pipeline never reported it, and
+// the Audio stayed playing for good within 60 triggers in most runs.
+TEST_F(AudioPromptnessTest, TriggersEvery200MsNeverLeaveItPlaying) {
+    // A null sink that nobody reads may stop pulling its streams; recorded, it keeps a device's pace.
+    testing_support::SinkRecorder recorder;
+    ASSERT_TRUE(recorder.WaitUntilRecording(10s));
     ASSERT_TRUE(testing_support::MakeTestSound(testing_support::SoundKind::Wav, 200, folder / "note.wav"));
     for (int run = 0; run < 3; ++run) {
         Audio audio(Name("note.wav"));
@@ -175,10 +181,9 @@ TEST_F(AudioPromptnessTest, DISABLED_TriggersEvery200MsNeverLeaveItPlaying) {
     }
 }
 
-// Open fault: on PulseAudio a play still loses up to its first 2 ms (a median of 28 frames at 48 kHz),
-// whatever the sink's clock slaving, buffer sizes or the pipeline's delay. Run it with
-// --gtest_also_run_disabled_tests to see it.
-TEST_F(AudioPromptnessTest, DISABLED_EveryPlayIsHeardFromItsFirstSample) {
+// With a server stream per object, a play lost up to its first few ms (a median of 28 frames at 48 kHz)
+// as the stream started; mixed by the engine, a play starts at its first frame.
+TEST_F(AudioPromptnessTest, EveryPlayIsHeardFromItsFirstSample) {
     testing_support::SinkRecorder recorder;
     ASSERT_TRUE(recorder.WaitUntilRecording(10s));
     Audio audio(Name("ramp.wav"));
@@ -204,6 +209,45 @@ TEST_F(AudioPromptnessTest, DISABLED_EveryPlayIsHeardFromItsFirstSample) {
         // The first sample is the first frame of the sound (one frame lost at most).
         EXPECT_LE(first, 2 * RAMP_STEP) << (first / RAMP_STEP - 1) << " frames lost at the start";
     }
+}
+
+} // namespace
+
+namespace {
+
+// The engine's mix captured instead of played: every play of an Audio arrives in it whole, from its first
+// frame to its last, and the end is reported only after the last frame was mixed.
+TEST_F(AudioPromptnessTest, EveryPlayArrivesWholeInTheCapturedMix) {
+    platform::EffectMixer& mixer = platform::EffectMixer::Instance();
+    mixer.SetOutput(platform::EffectMixer::Output::Capture);
+    {
+        Audio audio(Name("ramp.wav"));
+        ASSERT_TRUE(audio.IsOpen());
+        EndListener listener;
+        audio.AddListener(&listener);
+        for (int play = 0; play < 3; ++play) {
+            SCOPED_TRACE(play);
+            audio.Play();
+            audio.SendNextCommand();
+            std::vector<float> mixed;
+            std::vector<float> chunk(2 * 256);
+            ASSERT_TRUE(pump.Until(
+                [&] {
+                    mixer.Render(chunk.data(), 256);
+                    mixed.insert(mixed.end(), chunk.begin(), chunk.end());
+                    return listener.ends > play;
+                },
+                10s));
+            std::vector<float> heard;
+            for (std::size_t i = 0; i < mixed.size(); i += 2) {
+                if (mixed[i] != 0.0F) heard.push_back(mixed[i]);
+            }
+            ASSERT_EQ(heard.size(), static_cast<std::size_t>(2 * RAMP_FRAMES)) << "frames lost or added";
+            EXPECT_NEAR(heard.front() * 32768.0F, RAMP_STEP, 1.0F) << "the first frame was not heard first";
+            EXPECT_NEAR(heard.back() * 32768.0F, RAMP_FRAMES * RAMP_STEP, 1.0F);
+        }
+    }
+    mixer.SetOutput(platform::EffectMixer::Output::Device);
 }
 
 } // namespace

@@ -33,11 +33,20 @@ TestSoundServer::TestSoundServer() : folder(MakeTestFolder("sound-server")) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     started = std::filesystem::exists(socket);
-    if (started) setenv("PULSE_SERVER", ("unix:" + socket).c_str(), 1);
+    if (!started) return;
+    setenv("PULSE_SERVER", ("unix:" + socket).c_str(), 1);
+    // The suites run with SDL's silent driver; the engine's mixer is to play on this server.
+    if (const char* driver = std::getenv("SDL_AUDIODRIVER")) previousDriver = driver;
+    setenv("SDL_AUDIODRIVER", "pulseaudio", 1);
 }
 
 TestSoundServer::~TestSoundServer() {
     unsetenv("PULSE_SERVER");
+    if (previousDriver) {
+        setenv("SDL_AUDIODRIVER", previousDriver->c_str(), 1);
+    } else if (started) {
+        unsetenv("SDL_AUDIODRIVER");
+    }
     if (server) {
         server->Signal(SIGTERM);
         server->Wait(std::chrono::seconds(5));
@@ -74,7 +83,12 @@ SinkRecorder::SinkRecorder() : pipeline(std::make_unique<Pipeline>()) {
     gst_element_set_state(pipeline->element, GST_STATE_PLAYING);
 }
 
-SinkRecorder::~SinkRecorder() { pipeline.reset(); }
+SinkRecorder::~SinkRecorder() {
+    pipeline.reset();
+    // The streaming thread that recorded last is joined inside GStreamer, where the race detector does
+    // not see it; taking the lock it wrote under orders its last writes before the members go.
+    const std::lock_guard lock(mutex);
+}
 
 void SinkRecorder::OnSample(void* sink, void* self) {
     auto* recorder = static_cast<SinkRecorder*>(self);

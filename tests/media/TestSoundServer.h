@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "tests/e2e/Process.h"
@@ -17,10 +18,11 @@ namespace testing_support {
 
 class TestSoundServer {
 public:
-    /// Starts the server in a fresh folder and points PULSE_SERVER at it, so sound opened from now on
-    /// in this process plays there. Call before the first sound of the process. Started() tells.
+    /// Starts the server in a fresh folder and points PULSE_SERVER at it (and SDL_AUDIODRIVER at
+    /// PulseAudio), so sound opened from now on in this process plays there. Call before the first sound
+    /// of the process. Started() tells.
     TestSoundServer();
-    /// Ends the server (by its process id) and unsets PULSE_SERVER.
+    /// Ends the server (by its process id), unsets PULSE_SERVER and restores SDL_AUDIODRIVER.
     ~TestSoundServer();
     TestSoundServer(const TestSoundServer&) = delete;
     TestSoundServer& operator=(const TestSoundServer&) = delete;
@@ -35,6 +37,7 @@ public:
 private:
     std::filesystem::path folder;
     std::optional<e2e::Process> server;
+    std::optional<std::string> previousDriver;
     bool started = false;
 };
 

@@ -25,6 +25,12 @@ public:
     /// sound device's, else a fake sink that keeps real time. Null when it cannot be made. Main thread.
     GstElement* MakeAudioSink() const;
 
+    /// Whether MakeAudioSink would make the sound device's sink (no factory is set and a device was
+    /// found). Main thread.
+    bool PlaysOnDevice() const { return soundDevice && !sinkFactory; }
+    /// Whether no sink factory is set. Main thread.
+    bool UsesDefaultSink() const { return !sinkFactory; }
+
     /// Replaces the sink factory for pipelines made from now on; an empty one restores the default.
     /// Main thread.
     void SetSinkFactory(SinkFactory factory);

@@ -1,7 +1,9 @@
 #pragma once
-// One open sound: a playbin prerolled on a file, played in ranges by flushing seeks. Private to
-// engine/platform/media.
+// One open sound: a playbin prerolled on a file, played in ranges by flushing seeks. On the sound
+// device it ends in an appsink whose frames the effects' mixer plays as a stream of its own, so a play
+// is heard from its first frame and ends when its last has been mixed. Private to engine/platform/media.
 
+#include <gst/app/gstappsink.h>
 #include <gst/gst.h>
 
 #include <atomic>
@@ -11,6 +13,7 @@
 #include <thread>
 
 #include "engine/platform/WinTypes.h"
+#include "engine/platform/sound/StreamVoice.h"
 
 namespace platform {
 
@@ -71,6 +74,11 @@ public:
 private:
     static GstBusSyncReply OnBusMessage(GstBus* bus, GstMessage* message, gpointer self);
     static GstPadProbeReturn OnSinkEvent(GstPad* pad, GstPadProbeInfo* info, gpointer self);
+    static GstPadProbeReturn OnMixedEnd(GstPad* pad, GstPadProbeInfo* info, gpointer self);
+    static GstFlowReturn OnMixedSample(GstAppSink* sink, gpointer self);
+    /// The sink the pipeline plays into: the mixer's stream when the mix is heard, else the runtime's.
+    GstElement* MakeSink(const GStreamerRuntime& runtime);
+    GstElement* MakeMixedSink();
     DWORD Build(const GStreamerRuntime& runtime, const std::string& path);
     /// Prerolls within `timeout`, then rests. `takeLength`: the stream's duration becomes the length.
     DWORD Preroll(bool takeLength, GstClockTime timeout);
@@ -107,6 +115,8 @@ private:
     DWORD preparedResult = 0;
     std::atomic<bool> prepared{true};
     std::atomic<bool> abandoned{false};
+    // Set when the pipeline plays into the mixer; made before the pipeline, gone after it stopped.
+    std::unique_ptr<StreamVoice> stream;
 };
 
 } // namespace platform

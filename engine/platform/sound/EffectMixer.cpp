@@ -8,6 +8,7 @@
 #include "engine/platform/sound/EffectDevice.h"
 #include "engine/platform/sound/SoundDecoder.h"
 #include "engine/platform/sound/SoundDevicePresence.h"
+#include "engine/platform/sound/StreamVoice.h"
 
 namespace platform {
 
@@ -97,6 +98,22 @@ int EffectMixer::CountPlaying() {
     return static_cast<int>(std::count_if(voices.begin(), voices.end(), [](const Voice& v) { return v.id != 0; }));
 }
 
+bool EffectMixer::MixesStreams() {
+    const std::lock_guard lock(mutex);
+    return output == Output::Capture || (output == Output::Device && device);
+}
+
+void EffectMixer::AddStream(StreamVoice& stream) {
+    const std::lock_guard lock(mutex);
+    if (std::find(streams.begin(), streams.end(), &stream) == streams.end()) streams.push_back(&stream);
+}
+
+void EffectMixer::RemoveStream(StreamVoice& stream) {
+    std::unique_lock lock(mutex);
+    std::erase(streams, &stream);
+    mixDone.wait(lock, [&] { return !mixing; });
+}
+
 // The voices are mixed from a copy, outside the lock, so that a Play never waits for a mix; only
 // StopOwner waits, for the mix that may still read the owner's samples.
 void EffectMixer::Render(float* out, std::size_t frames) {
@@ -105,6 +122,7 @@ void EffectMixer::Render(float* out, std::size_t frames) {
     {
         const std::lock_guard lock(mutex);
         mixed = voices;
+        rendering = streams;
         for (Voice& voice : mixed) {
             voice.volume *= master;
         }
@@ -112,6 +130,9 @@ void EffectMixer::Render(float* out, std::size_t frames) {
     }
     for (Voice& voice : mixed) {
         if (voice.id != 0) MixVoice(voice, out, frames);
+    }
+    for (StreamVoice* stream : rendering) {
+        stream->MixInto(out, frames);
     }
     const std::lock_guard lock(mutex);
     for (const Voice& after : mixed) {

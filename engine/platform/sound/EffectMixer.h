@@ -10,10 +10,12 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace platform {
 
 class EffectDevice;
+class StreamVoice;
 
 class EffectMixer {
 public:
@@ -61,6 +63,15 @@ public:
     /// The voices playing now.
     int CountPlaying();
 
+    /// Whether the mix is heard or captured: a streamed sound mixed now is not lost (the device is
+    /// open, or the output is Capture). Main thread.
+    bool MixesStreams();
+    /// Mixes `stream` from the next mix on, at full gain beside the effects (the effects' volume does
+    /// not apply to it). Any thread.
+    void AddStream(StreamVoice& stream);
+    /// Stops mixing `stream`; when it returns no mix reads it any more (it waits for a mix under way).
+    void RemoveStream(StreamVoice& stream);
+
     /// Mixes the next `frames` frames into `out` (2 floats a frame) and advances the voices. The
     /// device's thread calls it; tests call it in Capture. Any thread, one at a time.
     void Render(float* out, std::size_t frames);
@@ -95,6 +106,9 @@ private:
     std::condition_variable mixDone;
     bool mixing = false;
     std::array<Voice, VOICES> voices{};
+    std::vector<StreamVoice*> streams;
+    // The streams of the mix under way; only Render touches it, so its room is kept between mixes.
+    std::vector<StreamVoice*> rendering;
     int nextId = 1;
     float master = 1.0F;
     Output output = Output::Device;
