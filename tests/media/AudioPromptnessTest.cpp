@@ -198,11 +198,19 @@ TEST_F(AudioPromptnessTest, EveryPlayIsHeardFromItsFirstSample) {
         ASSERT_TRUE(recorder.WaitForFrames(recorded + testing_support::TestSoundServer::RATE / 20, 10s));
     }
     const std::vector<std::int16_t> samples = recorder.Samples();
+    // A start is the first sound after at least 25 ms of silence (the plays are 50 ms apart or more): on a
+    // loaded machine the server may stall for a few ms inside a play, and what follows such a gap is the
+    // same play going on, not a new start.
+    constexpr std::size_t QUIET_FRAMES = testing_support::TestSoundServer::RATE / 40;
     std::vector<int> starts;
-    bool sounding = false;
+    std::size_t quiet = QUIET_FRAMES;
     for (std::size_t i = 0; i < samples.size(); i += 2) {
-        if (samples[i] != 0 && !sounding) starts.push_back(samples[i]);
-        sounding = samples[i] != 0;
+        if (samples[i] == 0) {
+            ++quiet;
+            continue;
+        }
+        if (quiet >= QUIET_FRAMES) starts.push_back(samples[i]);
+        quiet = 0;
     }
     ASSERT_EQ(starts.size(), static_cast<std::size_t>(PLAYS));
     for (const int first : starts) {
