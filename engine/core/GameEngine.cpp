@@ -8,13 +8,13 @@
 #include "engine/platform/Clock.h"
 #include "engine/platform/KeyTable.h"
 #include "engine/platform/MessageBox.h"
+#include "engine/platform/SyntheticInput.h"
 #include "engine/platform/canvas/Canvas.h"
 #include "engine/platform/console/Console.h"
 #include "engine/platform/headless/DrivenRun.h"
 #include "engine/platform/record/PaintCycle.h"
 #include "engine/platform/sdl/EventPump.h"
 #include "engine/platform/sdl/Gamepads.h"
-#include "engine/platform/sdl/SyntheticInput.h"
 #include "engine/platform/sdl/Window.h"
 
 GameEngine* GameEngine::gameEngine = nullptr;

@@ -6,6 +6,7 @@
 #include "engine/events/StopWatch.h"
 #include "engine/platform/Diagnostics.h"
 #include "engine/platform/MessageQueue.h"
+#include "engine/platform/SignalWatch.h"
 #include "engine/platform/Utf8.h"
 #include "engine/platform/controls/ChildWindows.h"
 #include "engine/platform/controls/ControlInput.h"
@@ -14,7 +15,6 @@
 #include "engine/platform/resources/Resources.h"
 #include "engine/platform/sdl/EventPump.h"
 #include "engine/platform/sdl/Gamepads.h"
-#include "engine/platform/sdl/SignalWatch.h"
 #include "engine/platform/sdl/Window.h"
 
 namespace {

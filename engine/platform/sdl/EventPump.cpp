@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
+#include "engine/platform/KeyMap.h"
 #include "engine/platform/KeyTable.h"
 #include "engine/platform/Utf8.h"
 #include "engine/platform/sdl/Gamepads.h"
-#include "engine/platform/sdl/KeyMap.h"
 #include "engine/platform/sdl/Window.h"
 
 namespace platform {

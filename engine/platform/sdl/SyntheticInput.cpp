@@ -1,10 +1,10 @@
-#include "engine/platform/sdl/SyntheticInput.h"
+#include "engine/platform/SyntheticInput.h"
 
 #include <SDL.h>
 
 #include <cstring>
 
-#include "engine/platform/sdl/KeyMap.h"
+#include "engine/platform/KeyMap.h"
 #include "engine/platform/sdl/Window.h"
 
 namespace platform {

@@ -1,7 +1,8 @@
 #pragma once
 // Keyboard and mouse input made up by the program (an input script), queued as the window system's
 // own events, so that it takes exactly the way real input takes: the event pump, the key table, the
-// keyboard thread's polls, the controls and the game's mouse callbacks.
+// keyboard thread's polls, the controls and the game's mouse callbacks. Implemented in
+// engine/platform/sdl.
 
 #include <cstddef>
 #include <cstdint>
@@ -35,7 +36,7 @@ private:
     std::uint32_t windowId;
     int pointerX = 0;
     int pointerY = 0;
-    std::uint32_t buttons = 0; // SDL_BUTTON masks held
+    std::uint32_t buttons = 0; // the window system's button masks held
 };
 
 } // namespace platform
