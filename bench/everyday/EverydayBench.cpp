@@ -1,6 +1,6 @@
 // MeasureString of a 20-character text with its layout kept and laid out anew, and of long texts; the
 // event drain and the whole frame (SDL's dummy video driver, no pads plugged in) with and without the
-// gamepad layer.
+// gamepad layer, and the empty drain with and without the main thread's key state.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -9,6 +9,7 @@
 
 #include "engine/core/GameEngine.h"
 #include "engine/drawing/Font.h"
+#include "engine/platform/KeyFrames.h"
 #include "engine/platform/MessageQueue.h"
 #include "engine/platform/sdl/EventPump.h"
 #include "engine/platform/sdl/Gamepads.h"
@@ -103,6 +104,31 @@ void BM_EmptyEventDrain(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_EmptyEventDrain)->Arg(0)->Arg(1)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The empty drain as a frame of the frame loop runs it now (Arg 1: and then turns the main thread's
+// key state over to the new frame, which every frame does), beside the drain alone (Arg 0).
+void BM_EmptyEventDrainKeyState(benchmark::State& state) {
+    std::string error;
+    auto window = platform::Window::Create({"Drain", 64, 64, {}}, error);
+    if (!window) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    platform::EventPump pump(*window);
+    platform::KeyFrames keys;
+    const bool withKeys = state.range(0) != 0;
+    platform::PostedMessage message{};
+    while (pump.Poll(message)) {
+    }
+    for (auto _ : state) {
+        while (pump.Poll(message)) benchmark::DoNotOptimize(message);
+        if (withKeys) {
+            keys.NextFrame();
+            benchmark::DoNotOptimize(keys);
+        }
+    }
+}
+BENCHMARK(BM_EmptyEventDrainKeyState)->Arg(0)->Arg(1)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // A whole frame without pads: the drain and a paint pass (clearing 500 x 700 and presenting offscreen),
 // with and without the gamepad layer.

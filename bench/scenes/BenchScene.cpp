@@ -129,7 +129,15 @@ void BenchScene::GamePaint(RECT) {
 void BenchScene::PaintSprites() const {
     GameEngine* engine = GameEngine::Instance();
     for (const Item& item : items) {
-        if (settings.fractional) {
+        if (settings.turned) {
+            // Each sprite its own turn, about its centre, and its own tint.
+            const double angle = item.vx * 0.01 + item.y * 0.003;
+            engine->DrawSprite(sprite.get(), DOUBLE2(item.x + 16, item.y + 16),
+                               {.origin = {16, 16},
+                                .angle = angle,
+                                .scale = {1.25, 1.25},
+                                .tint = COLOR(item.red, item.green, 255, 230)});
+        } else if (settings.fractional) {
             engine->DrawBitmap(sprite.get(), DOUBLE2(item.x, item.y));
         } else {
             engine->DrawBitmap(sprite.get(), static_cast<int>(item.x), static_cast<int>(item.y));

@@ -25,6 +25,7 @@ struct SceneSettings {
     int height = 720;
     bool smooth = false;     ///< shapes antialiased (the engine draws them aliased unless a game asks)
     bool fractional = false; ///< sprites at their exact positions, between pixels, rather than whole ones
+    bool turned = false;     ///< sprites through DrawSprite, each turned, scaled 1.25 and tinted its colour
 };
 
 /// Parses "sprites", "shapes" or "labels"; false for anything else.

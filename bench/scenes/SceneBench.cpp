@@ -12,8 +12,10 @@ namespace {
 
 constexpr double kSecondsPerFrame = 1.0 / 60;
 
-void ScenePass(benchmark::State& state, SceneKind kind, bool smooth = false, bool fractional = false) {
+void ScenePass(benchmark::State& state, SceneKind kind, bool smooth = false, bool fractional = false,
+               bool turned = false) {
     SceneSettings settings;
+    settings.turned = turned;
     settings.kind = kind;
     settings.smooth = smooth;
     settings.fractional = fractional;
@@ -55,6 +57,14 @@ BENCHMARK(BM_Sprites)
 void BM_SpritesBetweenPixels(benchmark::State& state) { ScenePass(state, SceneKind::Sprites, false, true); }
 BENCHMARK(BM_SpritesBetweenPixels)
     ->ArgNames({"count", "w", "h"})
+    ->Args({1000, 1280, 720})
+    ->Unit(benchmark::kMillisecond);
+
+// Sprites through DrawSprite, turned, scaled and tinted: beside BM_Sprites at the same count.
+void BM_SpritesTurnedScaledTinted(benchmark::State& state) { ScenePass(state, SceneKind::Sprites, false, false, true); }
+BENCHMARK(BM_SpritesTurnedScaledTinted)
+    ->ArgNames({"count", "w", "h"})
+    ->Args({300, 1280, 720})
     ->Args({1000, 1280, 720})
     ->Unit(benchmark::kMillisecond);
 

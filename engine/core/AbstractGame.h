@@ -2,6 +2,7 @@
 
 #include "engine/core/GameState.h"
 #include "engine/platform/WinTypes.h"
+#include "engine/types/String.h"
 
 /// The interface every game implements. Every operation has a default body, so a game overrides only
 /// what it needs. All callbacks run on the main thread except KeyStroke, which runs on the keyboard
@@ -36,6 +37,17 @@ public:
     virtual void PollKeyboard() {}
     /// A watched key was released; key is its virtual-key code. Keyboard thread.
     virtual void KeyStroke(wchar_t key) { (void)key; }
+    /// A key went down: any key, by its virtual-key code (F1 to F24 and the keypad included; Shift,
+    /// Ctrl and Alt as VK_SHIFT, VK_CONTROL and VK_MENU). isRepeat is true for the keyboard's
+    /// auto-repeat of a key already held. Main thread, as the window's messages are handled, before the
+    /// frame's PollKeyboard and GameUpdate; also while a control has the focus.
+    virtual void KeyDownEvent(int virtualKey, bool isRepeat) { (void)virtualKey, (void)isRepeat; }
+    /// A key went up, also when the window loses the focus while it is held. Main thread, as
+    /// KeyDownEvent.
+    virtual void KeyUpEvent(int virtualKey) { (void)virtualKey; }
+    /// Text was typed (with the layout, Shift and dead keys applied): one character or more. Main
+    /// thread, as KeyDownEvent, after the key's KeyDownEvent.
+    virtual void TextEvent(String text) { (void)text; }
     /// Paints the picture; clientRect is (0, 0, width, height).
     virtual void GamePaint(RECT clientRect) { (void)clientRect; }
     /// Every frame of the frame loop; seconds since the previous frame, at most 0.05.

@@ -6,6 +6,7 @@
 #include "engine/drawing/Font.h"
 #include "engine/events/StopWatch.h"
 #include "engine/platform/Clock.h"
+#include "engine/platform/KeyFrames.h"
 #include "engine/platform/KeyTable.h"
 #include "engine/platform/MessageBox.h"
 #include "engine/platform/SyntheticInput.h"
@@ -30,6 +31,7 @@ GameEngine* GameEngine::Instance() {
 
 GameEngine::GameEngine() {
     std::srand(platform::GetTickCount());
+    keyFrames = std::make_unique<platform::KeyFrames>();
     CreateFactories();
     // The thread starts polling at once; it does nothing until keys are watched.
     keyboardThread = std::thread(&GameEngine::KeyboardThreadEntry, this);
@@ -77,6 +79,23 @@ void GameEngine::SetWatchedKeys(String keys) {
         list[i] = static_cast<WORD>(key >= L'a' && key <= L'z' ? key - 32 : key);
     }
     list[count] = 0;
+    ReplaceWatchedKeys(std::move(list));
+}
+
+void GameEngine::SetWatchedKeyCodes(std::initializer_list<int> codes) { SetWatchedKeyCodes(std::vector<int>(codes)); }
+
+void GameEngine::SetWatchedKeyCodes(const std::vector<int>& codes) {
+    auto list = std::make_unique<WORD[]>(codes.size() + 1);
+    std::size_t count = 0;
+    // 0 would end the list early; codes past 255 are no key's.
+    for (const int code : codes) {
+        if (code >= 1 && code < platform::kKeyCount) list[count++] = static_cast<WORD>(code);
+    }
+    list[count] = 0;
+    ReplaceWatchedKeys(std::move(list));
+}
+
+void GameEngine::ReplaceWatchedKeys(std::unique_ptr<WORD[]> list) {
     {
         std::lock_guard lock(keyListMutex);
         watchedKeys = std::move(list);
@@ -93,6 +112,34 @@ void GameEngine::NudgeKeyboard() {
 }
 
 bool GameEngine::IsKeyHeld(int virtualKey) const { return platform::IsKeyDown(virtualKey); }
+
+bool GameEngine::IsKeyDown(int virtualKey) const { return keyFrames->IsDown(virtualKey); }
+
+bool GameEngine::IsKeyPressed(int virtualKey) const { return keyFrames->WasPressed(virtualKey); }
+
+bool GameEngine::IsKeyReleased(int virtualKey) const { return keyFrames->WasReleased(virtualKey); }
+
+void GameEngine::DispatchKey(UINT message, WPARAM wParam) {
+    auto lock = LockGame();
+    if (message == WM_CHAR) {
+        if (game) game->TextEvent(String(static_cast<wchar_t>(wParam)));
+        return;
+    }
+    const int key = static_cast<int>(wParam);
+    if (message == WM_KEYDOWN) {
+        const bool isRepeat = keyFrames->Press(key);
+        if (game) game->KeyDownEvent(key, isRepeat);
+    } else if (keyFrames->Release(key) && game) {
+        game->KeyUpEvent(key);
+    }
+}
+
+void GameEngine::ReleaseFrameKeys() {
+    auto lock = LockGame();
+    for (const int key : keyFrames->ReleaseAll()) {
+        if (game) game->KeyUpEvent(key);
+    }
+}
 
 std::unique_lock<std::recursive_mutex> GameEngine::LockGame() { return std::unique_lock(gameMutex); }
 

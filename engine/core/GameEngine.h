@@ -19,6 +19,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -27,6 +28,7 @@
 #include <vector>
 
 #include "engine/core/AbstractGame.h"
+#include "engine/drawing/SpriteDraw.h"
 #include "engine/platform/DrawingModes.h"
 #include "engine/platform/GamepadCodes.h"
 #include "engine/platform/WinTypes.h"
@@ -46,6 +48,7 @@ class Console;
 class DrawingTarget;
 class DrivenRun;
 class FrameRecorder;
+class KeyFrames;
 class EventPump;
 class PaintCycle;
 class Gamepads;
@@ -110,6 +113,13 @@ public:
     void EnableFrameLoop(bool on);
     /// One character per watched key, as its virtual-key code; lower-case letters mean their key.
     void SetWatchedKeys(String keys);
+    /// The watched keys by virtual-key code, taken as they are: nothing is folded, so F1 (0x70), F1 to
+    /// F11 and the keypad (VK_NUMPAD0 0x60 to VK_DIVIDE 0x6F), whose codes are lower-case letters in the
+    /// string form, can be watched. The list KeyStroke reports from, as SetWatchedKeys makes it; codes
+    /// outside 1 to 255 are left out (no key has them), and only the first 32 are polled.
+    void SetWatchedKeyCodes(std::initializer_list<int> codes);
+    /// As the initializer_list form.
+    void SetWatchedKeyCodes(const std::vector<int>& codes);
     /// On (the default): frames are paced by the display.
     void EnableVerticalSync(bool on);
     /// Stores the program's instance handle (Run does it).
@@ -137,6 +147,18 @@ public:
     // The game loop and threads. Keyboard and mouse:
     /// Whether the key is down at this moment. Any thread.
     bool IsKeyHeld(int virtualKey) const;
+    /// Whether the key is held as the main thread last saw it: the key messages handled so far, the
+    /// ones KeyDownEvent and KeyUpEvent report. Any virtual-key code, F1 to F24 and the keypad included
+    /// (Shift, Ctrl and Alt as VK_SHIFT, VK_CONTROL and VK_MENU); false outside 0 to 255. Keys go up
+    /// when the window loses the focus. Main thread.
+    bool IsKeyDown(int virtualKey) const;
+    /// Whether the key went down between the previous frame of the frame loop and this one: true in
+    /// exactly one frame per press (auto-repeat does not count), also in a driven run, from the frame's
+    /// PollKeyboard and GameUpdate to its GamePaint. Main thread.
+    bool IsKeyPressed(int virtualKey) const;
+    /// Whether the key went up between the previous frame and this one, as IsKeyPressed. A press and
+    /// release between two frames give both in the same frame. Main thread.
+    bool IsKeyReleased(int virtualKey) const;
     /// The last mouse x in client pixels. Main thread.
     int GetMouseX() const { return mouseX; }
     /// The last mouse y in client pixels. Main thread.
@@ -214,12 +236,17 @@ public:
     void UseNearestNeighborInterpolation();
 
     // Shapes in the current colour, through the current transform. Strokes are centred on the edges.
+    // Every shape has a form of doubles (DOUBLE2, RECT2 or double arguments) that keeps fractions of a
+    // pixel; the int forms convert to it. The double forms of the ellipses and rounded corners take
+    // DOUBLE2 and RECT2 arguments, so that a call with int literals keeps meaning the int form.
     /// Fills the whole target with the opaque colour, whatever the transform; the colour is unchanged.
     bool FillWindow(int red, int green, int blue);
     /// A 1-pixel line from x1, y1 to x2, y2.
     bool DrawLine(int x1, int y1, int x2, int y2);
     /// A line of `width` pixels from start to end.
     bool DrawLine(DOUBLE2 start, DOUBLE2 end, double width);
+    /// A 1-pixel line from start to end, at fractions of a pixel.
+    bool DrawLine(DOUBLE2 start, DOUBLE2 end);
     /// Separate lines from each point to the next, and from the first to the last when `close`;
     /// false for fewer than 2 points.
     bool DrawPolygon(const POINT* points, int count, bool close);
@@ -241,10 +268,15 @@ public:
     bool DrawRoundedRect(RECT2 rect, int radiusX, int radiusY, double width);
     /// The outline of a rounded `rect`, 1 pixel wide.
     bool DrawRoundedRect(RECT rect, int radiusX, int radiusY);
+    /// The outline of `rect` with corners of the radii radius.x, radius.y (fractions kept), `width`
+    /// pixels wide.
+    bool DrawRoundedRect(RECT2 rect, DOUBLE2 radius, double width = 1.0);
     /// The outline of an ellipse, 1 pixel wide.
     bool DrawEllipse(int centerX, int centerY, int radiusX, int radiusY);
     /// The outline of an ellipse, `width` pixels wide.
     bool DrawEllipse(double centerX, double centerY, int radiusX, int radiusY, double width);
+    /// The outline of an ellipse with radii of fractions of a pixel, `width` pixels wide.
+    bool DrawEllipse(DOUBLE2 center, double radiusX, double radiusY, double width = 1.0);
     /// Lines from the transform's origin along its x and y axes, 1.3 x size long.
     bool DrawAxes(double size);
     /// A filled rectangle.
@@ -263,10 +295,14 @@ public:
     bool FillRoundedRect(RECT2 rect, int radiusX, int radiusY);
     /// The filled, rounded `rect`.
     bool FillRoundedRect(RECT rect, int radiusX, int radiusY);
+    /// The filled `rect` with corners of the radii radius.x, radius.y (fractions kept).
+    bool FillRoundedRect(RECT2 rect, DOUBLE2 radius);
     /// A filled ellipse.
     bool FillEllipse(int centerX, int centerY, int radiusX, int radiusY);
     /// A filled ellipse.
     bool FillEllipse(double centerX, double centerY, int radiusX, int radiusY);
+    /// A filled ellipse with radii of fractions of a pixel.
+    bool FillEllipse(DOUBLE2 center, double radiusX, double radiusY);
     /// Even-odd fill of the closed polygon; false for fewer than 2 points.
     bool FillPolygon(const DOUBLE2* points, int count);
     /// As the DOUBLE2 form.
@@ -283,6 +319,8 @@ public:
     bool DrawString(String text, int left, int top, int right, int bottom);
     /// The text in the box from topLeft to right, bottom.
     bool DrawString(String text, DOUBLE2 topLeft, double right, double bottom);
+    /// The text in the box `box` (edges at fractions of a pixel; -1 right or bottom as above).
+    bool DrawString(String text, RECT2 box);
     /// As the String form.
     bool DrawString(std::wstring text, int left, int top, int right, int bottom);
     /// As the String form.
@@ -301,6 +339,13 @@ public:
     bool DrawBitmap(const Bitmap* bitmap, DOUBLE2 position);
     /// The `source` part of the bitmap at `position`.
     bool DrawBitmap(const Bitmap* bitmap, DOUBLE2 position, RECT2 source);
+    /// A sprite in one call: the part `how.source` of the bitmap (all of it when empty) with its point
+    /// `how.origin` at `position`, scaled by `how.scale` (negative flips) and turned by `how.angle`
+    /// (radians, clockwise) about that point, every channel multiplied by `how.tint`, with the bitmap's
+    /// opacity and the interpolation mode, under the world matrix (which is in force again afterwards).
+    /// With the defaults it draws as DrawBitmap(bitmap, position); unturned, unscaled and untinted at a
+    /// whole pixel it takes the same fast copy. False, drawing nothing, for a bitmap that is not loaded.
+    bool DrawSprite(const Bitmap* bitmap, DOUBLE2 position, const SpriteDraw& how);
 
     // Regions, where their own transform puts them, under the current transform; afterwards the stored
     // world matrix is in force. A region that was never created draws nothing: false.
@@ -430,6 +475,8 @@ private:
     static DWORD KeyboardThreadEntry(GameEngine* engine);
     /// Wakes the keyboard thread from its sleep. Any thread.
     void NudgeKeyboard();
+    /// Installs a new watched-key list (0-terminated) for the keyboard thread.
+    void ReplaceWatchedKeys(std::unique_ptr<WORD[]> list);
     /// Polls every watched key once; returns the keys released since the last poll, in list order.
     int PollWatchedKeys(wchar_t (&released)[kPolledKeyLimit]);
     /// Holds the game still: the keyboard thread takes it around KeyStroke, the main thread around
@@ -443,6 +490,10 @@ private:
     void DispatchMouse(UINT message, WPARAM wParam, LPARAM lParam);
     void DispatchWheel(WPARAM wParam, LPARAM lParam);
     void DispatchGamepadButton(WPARAM wParam, LPARAM lParam);
+    /// A key or character message for the main-thread key state and the game's key callbacks.
+    void DispatchKey(UINT message, WPARAM wParam);
+    /// The window lost the focus: every key the main thread holds goes up.
+    void ReleaseFrameKeys();
 
     // Drawing services and device resources (GameEngineDrawing.cpp).
     void ReleaseFactories();
@@ -477,6 +528,7 @@ private:
     bool fullScreen = false;
     int mouseX = 0;
     int mouseY = 0;
+    std::unique_ptr<platform::KeyFrames> keyFrames; // the keys as the main thread's messages say
     bool painting = false;
     bool verticalSync = true;
     int windowedLeft = 0;

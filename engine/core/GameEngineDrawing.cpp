@@ -199,6 +199,8 @@ bool GameEngine::DrawLine(DOUBLE2 start, DOUBLE2 end, double strokeWidth) {
     return true;
 }
 
+bool GameEngine::DrawLine(DOUBLE2 start, DOUBLE2 end) { return DrawLine(start, end, 1.0); }
+
 bool GameEngine::DrawPolygon(const POINT* points, int count, bool close) {
     if (!ReadyToDraw()) return false;
     if (count < 2) return false;
@@ -242,10 +244,13 @@ bool GameEngine::DrawRoundedRect(double left, double top, double right, double b
 }
 
 bool GameEngine::DrawRoundedRect(RECT2 rect, int radiusX, int radiusY, double strokeWidth) {
+    return DrawRoundedRect(rect, DOUBLE2(radiusX, radiusY), strokeWidth);
+}
+
+bool GameEngine::DrawRoundedRect(RECT2 rect, DOUBLE2 radius, double strokeWidth) {
     if (!ReadyToDraw()) return false;
     Target().DrawRoundedRectangle(ToFloat(rect.left), ToFloat(rect.top), ToFloat(rect.right), ToFloat(rect.bottom),
-                                  static_cast<float>(radiusX), static_cast<float>(radiusY), *brush,
-                                  ToFloat(strokeWidth));
+                                  ToFloat(radius.x), ToFloat(radius.y), *brush, ToFloat(strokeWidth));
     return true;
 }
 
@@ -258,9 +263,12 @@ bool GameEngine::DrawEllipse(int centerX, int centerY, int radiusX, int radiusY)
 }
 
 bool GameEngine::DrawEllipse(double centerX, double centerY, int radiusX, int radiusY, double strokeWidth) {
+    return DrawEllipse(DOUBLE2(centerX, centerY), radiusX, radiusY, strokeWidth);
+}
+
+bool GameEngine::DrawEllipse(DOUBLE2 center, double radiusX, double radiusY, double strokeWidth) {
     if (!ReadyToDraw()) return false;
-    Target().DrawEllipse({ToFloat(centerX), ToFloat(centerY)}, static_cast<float>(radiusX), static_cast<float>(radiusY),
-                         *brush, ToFloat(strokeWidth));
+    Target().DrawEllipse(ToPoint(center), ToFloat(radiusX), ToFloat(radiusY), *brush, ToFloat(strokeWidth));
     return true;
 }
 
@@ -296,9 +304,13 @@ bool GameEngine::FillRoundedRect(double left, double top, double right, double b
 }
 
 bool GameEngine::FillRoundedRect(RECT2 rect, int radiusX, int radiusY) {
+    return FillRoundedRect(rect, DOUBLE2(radiusX, radiusY));
+}
+
+bool GameEngine::FillRoundedRect(RECT2 rect, DOUBLE2 radius) {
     if (!ReadyToDraw()) return false;
     Target().FillRoundedRectangle(ToFloat(rect.left), ToFloat(rect.top), ToFloat(rect.right), ToFloat(rect.bottom),
-                                  static_cast<float>(radiusX), static_cast<float>(radiusY), *brush);
+                                  ToFloat(radius.x), ToFloat(radius.y), *brush);
     return true;
 }
 
@@ -311,9 +323,12 @@ bool GameEngine::FillEllipse(int centerX, int centerY, int radiusX, int radiusY)
 }
 
 bool GameEngine::FillEllipse(double centerX, double centerY, int radiusX, int radiusY) {
+    return FillEllipse(DOUBLE2(centerX, centerY), radiusX, radiusY);
+}
+
+bool GameEngine::FillEllipse(DOUBLE2 center, double radiusX, double radiusY) {
     if (!ReadyToDraw()) return false;
-    Target().FillEllipse({ToFloat(centerX), ToFloat(centerY)}, static_cast<float>(radiusX), static_cast<float>(radiusY),
-                         *brush);
+    Target().FillEllipse(ToPoint(center), ToFloat(radiusX), ToFloat(radiusY), *brush);
     return true;
 }
 
@@ -367,6 +382,10 @@ bool GameEngine::DrawString(String text, DOUBLE2 topLeft, double right, double b
                         right, bottom);
 }
 
+bool GameEngine::DrawString(String text, RECT2 box) {
+    return DrawString(text, DOUBLE2(box.left, box.top), box.right, box.bottom);
+}
+
 bool GameEngine::DrawString(std::wstring text, int left, int top, int right, int bottom) {
     return DrawString(std::move(text), DOUBLE2(left, top), right, bottom);
 }
@@ -412,6 +431,41 @@ bool GameEngine::DrawBitmap(const Bitmap* bitmap, DOUBLE2 position, RECT2 source
     const float bottom = ToFloat(source.bottom - source.top) + top;
     Target().DrawImage(*pixels, left, top, right, bottom, ToFloat(bitmap->GetOpacity()), bitmapInterpolationMode,
                        ToFloat(source.left), ToFloat(source.top), ToFloat(source.right), ToFloat(source.bottom));
+    return true;
+}
+
+namespace {
+bool IsWhite(COLOR color) { return color.red == 255 && color.green == 255 && color.blue == 255 && color.alpha == 255; }
+} // namespace
+
+bool GameEngine::DrawSprite(const Bitmap* bitmap, DOUBLE2 position, const SpriteDraw& how) {
+    if (!ReadyToDraw()) return false;
+    const platform::ImagePixels* pixels = bitmap ? bitmap->GetD2DBitmap() : nullptr;
+    if (pixels == nullptr) return false;
+    const RECT2& part = how.source;
+    const RECT2 source =
+        part.right > part.left && part.bottom > part.top ? part : RECT2(0, 0, bitmap->GetWidth(), bitmap->GetHeight());
+    const bool untinted = IsWhite(how.tint);
+    if (untinted && how.angle == 0 && how.scale.x == 1 && how.scale.y == 1) {
+        return DrawBitmap(bitmap, position - how.origin, source);
+    }
+    const MATRIX3X2 placement = MATRIX3X2::CreateTranslationMatrix(-how.origin) *
+                                MATRIX3X2::CreateScalingMatrix(how.scale) * MATRIX3X2::CreateRotationMatrix(how.angle) *
+                                MATRIX3X2::CreateTranslationMatrix(position) * worldMatrix;
+    platform::DrawingTarget& target = Target();
+    target.SetTransform(placement.ToMatrix3x2F());
+    const float partWidth = ToFloat(source.right - source.left);
+    const float partHeight = ToFloat(source.bottom - source.top);
+    const float opacity = ToFloat(bitmap->GetOpacity());
+    if (untinted) {
+        target.DrawImage(*pixels, 0, 0, partWidth, partHeight, opacity, bitmapInterpolationMode, ToFloat(source.left),
+                         ToFloat(source.top), ToFloat(source.right), ToFloat(source.bottom));
+    } else {
+        target.DrawTintedImage(*pixels, 0, 0, partWidth, partHeight, opacity, bitmapInterpolationMode,
+                               ToFloat(source.left), ToFloat(source.top), ToFloat(source.right), ToFloat(source.bottom),
+                               ToColorF(how.tint));
+    }
+    target.SetTransform(worldMatrix.ToMatrix3x2F());
     return true;
 }
 

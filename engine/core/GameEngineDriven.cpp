@@ -9,6 +9,7 @@
 #include "engine/platform/Diagnostics.h"
 #include "engine/platform/FileGuard.h"
 #include "engine/platform/FrameClock.h"
+#include "engine/platform/KeyFrames.h"
 #include "engine/platform/MessageBox.h"
 #include "engine/platform/MessageQueue.h"
 #include "engine/platform/SyntheticInput.h"
@@ -162,6 +163,7 @@ void GameEngine::RunDrivenFrame() {
             frameWatch->Reset();
             if (elapsed > kLongestFrame) elapsed = kLongestFrame;
         }
+        keyFrames->NextFrame();
         {
             auto lock = LockGame();
             if (game) game->PollKeyboard();

@@ -5,6 +5,7 @@
 
 #include "engine/events/StopWatch.h"
 #include "engine/platform/Diagnostics.h"
+#include "engine/platform/KeyFrames.h"
 #include "engine/platform/MessageQueue.h"
 #include "engine/platform/SignalWatch.h"
 #include "engine/platform/Utf8.h"
@@ -95,6 +96,7 @@ void GameEngine::DispatchPosted(const platform::PostedMessage& message) {
 void GameEngine::RunFrame() {
     double elapsed = frameWatch->GetElapsedTime();
     frameWatch->Reset();
+    keyFrames->NextFrame();
     {
         auto lock = LockGame();
         if (game) game->PollKeyboard();
@@ -151,6 +153,7 @@ LRESULT GameEngine::HandleMessage(HWND target, UINT message, WPARAM wParam, LPAR
         if (wParam == SIZE_MAXIMIZED && window) window->SetBordered(false);
         return 0;
     case WM_ACTIVATE:
+        if (wParam == WA_INACTIVE) ReleaseFrameKeys();
         SetPaused(wParam == WA_INACTIVE);
         return 0;
     case WM_PAINT:
@@ -179,6 +182,7 @@ LRESULT GameEngine::HandleMessage(HWND target, UINT message, WPARAM wParam, LPAR
     case WM_KEYUP:
     case WM_CHAR:
         platform::RouteKey(message, wParam, lParam);
+        DispatchKey(message, wParam);
         return 0;
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORBTN:

@@ -1,5 +1,6 @@
 #include "engine/media/Bitmap.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string_view>
@@ -16,11 +17,8 @@
 namespace {
 std::wstring_view View(const String& text) { return {text.ToWideText(), static_cast<std::size_t>(text.GetLength())}; }
 
-constexpr wchar_t kBeforeWindow[] = L"the bitmap was made before the window exists: create it in GameBegin or later";
-
 // The cause of a failed load, for the line on standard error under the message.
 std::wstring FileFailureCause(const String& fileName) {
-    if (GameEngine::Instance()->GetRenderTarget() == nullptr) return kBeforeWindow;
     std::error_code error;
     if (!std::filesystem::exists(platform::ToUtf8(View(fileName)), error)) {
         return L"the file does not exist (looked for from " +
@@ -30,16 +28,15 @@ std::wstring FileFailureCause(const String& fileName) {
 }
 
 std::wstring ResourceFailureCause(int resourceId) {
-    if (GameEngine::Instance()->GetRenderTarget() == nullptr) return kBeforeWindow;
-    if (!platform::FindResource(resourceId, L"IMAGE")) {
-        return L"the program has no IMAGE resource " + std::to_wstring(resourceId);
-    }
+    const auto bytes = platform::FindResource(resourceId, L"IMAGE");
+    if (!bytes) return L"the program has no IMAGE resource " + std::to_wstring(resourceId);
+    if (bytes->empty()) return L"the IMAGE resource " + std::to_wstring(resourceId) + L" is empty";
     return L"the resource is not an image that can be decoded";
 }
 } // namespace
 
 Bitmap::Bitmap(String file) : fileName(file) {
-    if (!LoadFileImage(fileName, 0, 0, formatConverter) || !CreateBitmapFromImage()) {
+    if (!LoadFile()) {
         platform::ExplainNextMessage(FileFailureCause(fileName));
         GameEngine::Instance()->ShowMessage(String("IMAGE LOADING ERROR File ") + fileName);
         std::exit(-1);
@@ -47,10 +44,43 @@ Bitmap::Bitmap(String file) : fileName(file) {
 }
 
 Bitmap::Bitmap(int id) : fileName(L""), resourceId(id) {
-    if (!LoadResourceImage(id, String("IMAGE"), formatConverter) || !CreateBitmapFromImage()) {
+    if (!LoadResource()) {
         platform::ExplainNextMessage(ResourceFailureCause(id));
         GameEngine::Instance()->ShowMessage(String("RESOURCE IMAGE LOADING ERROR File. ID: ") + id);
     }
+}
+
+Bitmap::Bitmap(String file, Quietly) : fileName(file) { LoadFile(); }
+
+Bitmap::Bitmap(int id, Quietly) : fileName(L""), resourceId(id) { LoadResource(); }
+
+std::unique_ptr<Bitmap> Bitmap::Load(String file) {
+    std::unique_ptr<Bitmap> bitmap(new Bitmap(file, Quietly{}));
+    if (bitmap->IsLoaded()) return bitmap;
+    // The decoder names the file and the cause of every failure but a name that is no file's at all.
+    const std::wstring_view name = View(file);
+    if (name.empty() || name.find(L'\0') != std::wstring_view::npos) {
+        std::fprintf(stderr, "Bitmap::Load: \"%s\" is no file name\n", file.ToUtf8().c_str());
+    }
+    return nullptr;
+}
+
+std::unique_ptr<Bitmap> Bitmap::Load(int id) {
+    std::unique_ptr<Bitmap> bitmap(new Bitmap(id, Quietly{}));
+    if (bitmap->IsLoaded()) return bitmap;
+    // Data that does not decode has its line from the decoder; a missing or empty resource has none.
+    const auto bytes = platform::FindResource(id, L"IMAGE");
+    if (!bytes || bytes->empty()) {
+        std::fprintf(stderr, "Bitmap::Load: resource %d not loaded: %s\n", id,
+                     platform::ToUtf8(ResourceFailureCause(id)).c_str());
+    }
+    return nullptr;
+}
+
+bool Bitmap::LoadFile() { return LoadFileImage(fileName, 0, 0, formatConverter) && CreateBitmapFromImage(); }
+
+bool Bitmap::LoadResource() {
+    return LoadResourceImage(resourceId, String("IMAGE"), formatConverter) && CreateBitmapFromImage();
 }
 
 Bitmap::~Bitmap() {
@@ -94,9 +124,8 @@ bool Bitmap::LoadResourceImage(int resourceId, const String& resourceType,
 }
 
 bool Bitmap::CreateBitmapFromImage() {
-    if (GameEngine::Instance()->GetRenderTarget() == nullptr || !formatConverter || formatConverter->IsEmpty()) {
-        return false;
-    }
+    // The pixels are the canvas's own layout, so they need no render target to be drawable later.
+    if (!formatConverter || formatConverter->IsEmpty()) return false;
     d2dBitmap = std::make_unique<platform::ImagePixels>(
         platform::ImagePixels{formatConverter->GetPixels(), formatConverter->GetWidth(), formatConverter->GetHeight(),
                               formatConverter->GetStride(), platform::ContentStamp::Fresh()});

@@ -12,18 +12,26 @@ struct ImagePixels;
 } // namespace platform
 
 /// The first frame of an image (PNG, JPEG, BMP, GIF and the other formats SDL2_image reads) as
-/// premultiplied 32-bit pixels, drawable on the engine's render target. Constructed from GameBegin on
-/// (the render target must exist); created, drawn and destroyed on the main thread.
+/// premultiplied 32-bit pixels, drawable on the engine's render target. It is decoded when it is made,
+/// at any time (a member of the game class, made before the window, too): its size is known at once,
+/// and it draws from the first GamePaint on. Created, drawn and destroyed on the main thread.
 class Bitmap {
 public:
     /// Loads the image file; relative names resolve against the current directory. When it is missing,
-    /// unreadable or undecodable (or there is no render target), shows "IMAGE LOADING ERROR File "
-    /// followed by the name and ends the process with exit code -1.
+    /// unreadable or undecodable, shows "IMAGE LOADING ERROR File " followed by the name and ends the
+    /// process with exit code -1. To try a file and go on without it, use Load.
     explicit Bitmap(String fileName);
     /// Loads the resource of type "IMAGE" with this id (an image file embedded whole). When it is
-    /// missing, empty or undecodable (or there is no render target), shows "RESOURCE IMAGE LOADING
-    /// ERROR File. ID: " followed by the id in decimal; the Bitmap is then not loaded.
+    /// missing, empty or undecodable, shows "RESOURCE IMAGE LOADING ERROR File. ID: " followed by the id
+    /// in decimal; the Bitmap is then not loaded.
     explicit Bitmap(int resourceId);
+    /// Loads the image file as the constructor does, but a failure ends nothing: it returns null, and
+    /// one line on standard error (no message box) names the file and the cause, so the game can fall
+    /// back to something else.
+    static std::unique_ptr<Bitmap> Load(String fileName);
+    /// Loads the "IMAGE" resource with this id; null and one line on standard error with the cause when
+    /// there is none, it is empty or it does not decode.
+    static std::unique_ptr<Bitmap> Load(int resourceId);
     virtual ~Bitmap();
     Bitmap(const Bitmap&) = delete;
     Bitmap& operator=(const Bitmap&) = delete;
@@ -44,6 +52,11 @@ public:
     const platform::ImagePixels* GetD2DBitmap() const { return GetPixels(); }
 
 private:
+    /// Loading that reports nothing: the Bitmap is not loaded when it fails.
+    struct Quietly {};
+    Bitmap(String fileName, Quietly);
+    Bitmap(int resourceId, Quietly);
+
     /// Decodes the file's first frame, scaled with a cubic filter when a target side is non-zero (a
     /// zero side follows the other in proportion), into premultiplied pixels stored in `converter`.
     /// False when any step fails.
@@ -53,9 +66,12 @@ private:
     /// False when the resource is missing or empty or does not decode.
     static bool LoadResourceImage(int resourceId, const String& resourceType,
                                   std::unique_ptr<platform::Image>& converter);
-    /// Makes `d2dBitmap` from `formatConverter` for the engine's render target; false when there is no
-    /// render target or nothing to draw from.
+    /// Makes `d2dBitmap` from `formatConverter`, ready for the render target whenever it exists; false
+    /// when there is nothing to draw from.
     bool CreateBitmapFromImage();
+    /// Decodes into this Bitmap; false when any step fails.
+    bool LoadFile();
+    bool LoadResource();
 
     std::unique_ptr<platform::ImagePixels> d2dBitmap;
     std::unique_ptr<platform::Image> formatConverter;

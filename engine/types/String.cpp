@@ -58,6 +58,13 @@ String::String(const char* narrow) {
     Assign(wide.data(), static_cast<long long>(wide.size()), nullptr, 0);
 }
 
+String::String(const std::string& utf8) : String(std::string_view(utf8)) {}
+
+String::String(std::string_view utf8) {
+    const std::wstring wide = platform::FromUtf8(utf8);
+    Assign(wide.data(), static_cast<long long>(wide.size()), nullptr, 0);
+}
+
 String::String(const wchar_t* wide) : String(wide == nullptr ? L"" : wide, wide == nullptr ? 0 : std::wcslen(wide)) {}
 
 String::String(wchar_t character) : String(&character, 1) {}
@@ -126,6 +133,10 @@ String String::operator+(wchar_t character) const { return String(*this) += char
 int String::GetLength() const { return size - 1; }
 
 const wchar_t* String::ToWideText() const { return text.get(); }
+
+std::string String::ToUtf8() const {
+    return platform::ToUtf8(std::wstring_view(text.get(), static_cast<std::size_t>(GetLength())));
+}
 
 wchar_t String::CharAt(int index) const {
     if (index < 0 || index > GetLength() - 1) return L'\0';

@@ -2,6 +2,8 @@
 // The engine's text type: wide characters in an owned array of exactly length + 1 elements.
 
 #include <memory>
+#include <string>
+#include <string_view>
 
 /// Wide text (one wchar_t per code point) owned in an exact-size, NUL-terminated array.
 /// Every change allocates a new array of the new size; copies never share. Narrow text is UTF-8.
@@ -15,6 +17,11 @@ public:
     String(char character);
     /// Decodes UTF-8; 7-bit bytes keep their code, malformed bytes become U+FFFD. Null gives empty text.
     String(const char* text);
+    /// Decodes the UTF-8 text, all of its bytes (a NUL among them included); malformed bytes become
+    /// U+FFFD.
+    String(const std::string& utf8);
+    /// As the std::string form.
+    String(std::string_view utf8);
     /// Copies wide NUL-terminated text. Null gives empty text.
     String(const wchar_t* text);
     /// One character.
@@ -67,6 +74,8 @@ public:
     int GetLength() const;
     /// The owned NUL-terminated text; valid while this String lives and is not changed.
     const wchar_t* ToWideText() const;
+    /// The text as UTF-8; code units that are no character (a lone surrogate) become U+FFFD.
+    std::string ToUtf8() const;
     /// The character at the index; NUL when the index is outside the text.
     wchar_t CharAt(int index) const;
     /// False when this String is shorter than the prefix; else whether it begins with it.

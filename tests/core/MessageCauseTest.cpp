@@ -18,8 +18,6 @@
 
 namespace {
 
-const std::string kPicture = ZUMVO_SOURCE_DIR "/game/resources/ZumvoIcon.png";
-
 struct ExitCase {
     const char* name;
     bool withWindow; // device resources made first, as after the window exists
@@ -42,9 +40,6 @@ TEST_P(ExitCauses, EndWithMinusOneAfterTheMessageAndItsCause) {
 INSTANTIATE_TEST_SUITE_P(
     Messages, ExitCauses,
     ::testing::Values(
-        ExitCase{"BitmapBeforeTheWindow", false, [] { Bitmap picture(String(kPicture.c_str())); },
-                 "IMAGE LOADING ERROR File .*ZumvoIcon\\.png\n  cause: the bitmap was made before the window "
-                 "exists: create it in GameBegin or later\n"},
         ExitCase{"MissingBitmapFile", true, [] { Bitmap picture(String("no such folder/sheet.png")); },
                  "IMAGE LOADING ERROR File no such folder/sheet\\.png\n  cause: the file does not exist \\(looked "
                  "for from /"},
@@ -61,8 +56,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "TEXTFORMAT BUILDING ERROR: DejaVu Sans\n  cause: the size -2\\.0+ is not a positive number\n"}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
-// A resource bitmap made too early does not end the program: the message and its cause only.
-TEST(MessageCause, ResourceBitmapBeforeTheWindowNamesTheCauseAndGoesOn) {
+// A resource bitmap made before the window decodes then; a missing one does not end the program: the
+// message and its cause only.
+TEST(MessageCause, AMissingResourceBitmapBeforeTheWindowNamesTheCauseAndGoesOn) {
     testing_support::DestroyEngine();
     GameEngine::Instance();
     testing_support::MessageCapture capture;
@@ -71,8 +67,8 @@ TEST(MessageCause, ResourceBitmapBeforeTheWindowNamesTheCauseAndGoesOn) {
     const std::string written = testing::internal::GetCapturedStderr();
     EXPECT_FALSE(bitmap.IsLoaded());
     EXPECT_EQ(capture.Count(), 1u);
-    EXPECT_NE(written.find("RESOURCE IMAGE LOADING ERROR File. ID: 4242\n  cause: the bitmap was made before the "
-                           "window exists: create it in GameBegin or later\n"),
+    EXPECT_NE(written.find("RESOURCE IMAGE LOADING ERROR File. ID: 4242\n  cause: the program has no IMAGE resource "
+                           "4242\n"),
               std::string::npos)
         << written;
     testing_support::DestroyEngine();

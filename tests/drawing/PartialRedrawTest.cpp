@@ -58,6 +58,7 @@ enum class Kind {
     FillRegion,
     DrawRegion,
     Window,
+    Sprite,
     kCount
 };
 
@@ -308,6 +309,17 @@ private:
         case Kind::Window:
             engine.FillWindow(item.color.red, item.color.green, 230);
             break;
+        case Kind::Sprite: {
+            // Turned, scaled (flipped half the time) and tinted with the item's colour, a part or all.
+            SpriteDraw how;
+            if (item.resource % 2 == 0) how.source = RECT2(4, 2, 20, 14);
+            how.origin = DOUBLE2(item.w / 6, item.h / 6);
+            how.angle = item.stroke - 3;
+            how.scale = DOUBLE2(item.w / 30, item.resource < 3 ? item.h / 20 : -item.h / 20);
+            how.tint = item.color;
+            engine.DrawSprite(bitmaps[item.resource % bitmaps.size()].get(), DOUBLE2(item.x, item.y), how);
+            break;
+        }
         case Kind::kCount:
             break;
         }

@@ -1,7 +1,9 @@
 // A game for the headless tests: it reports on standard output what the engine does to it, one line per
 // event, with the frame it happened in (the number of GameUpdate calls so far, or of paints without the
 // frame loop).
-//   zumvo_headless_probe [--no-frame-loop] [--timer MS] [--sound] [--message] [--quit-at N]
+//   zumvo_headless_probe [--no-frame-loop] [--timer MS] [--sound] [--message] [--quit-at N] [--frame-keys]
+// --frame-keys watches F1, the keypad's 3 and P by code and reports the main thread's key callbacks and
+// each key IsKeyPressed or IsKeyReleased gives in a frame.
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +26,7 @@ struct Options {
     bool sound = false;
     bool message = false;
     long quitAt = 0;
+    bool frameKeys = false;
 };
 
 void Report(const std::string& line) {
@@ -44,8 +47,13 @@ public:
         engine->SetWidth(160);
         engine->SetHeight(120);
         engine->EnableFrameLoop(options.frameLoop);
-        const wchar_t keys[] = {VK_LEFT, VK_ESCAPE, L'a', VK_SHIFT, 0};
-        engine->SetWatchedKeys(String(keys));
+        if (options.frameKeys) {
+            // Codes the string form would fold into the letters p and c.
+            engine->SetWatchedKeyCodes({VK_F1, VK_NUMPAD3, 'P'});
+        } else {
+            const wchar_t keys[] = {VK_LEFT, VK_ESCAPE, L'a', VK_SHIFT, 0};
+            engine->SetWatchedKeys(String(keys));
+        }
         Report("configure");
     }
     void GameBegin() override {
@@ -70,6 +78,7 @@ public:
                       watch.GetElapsedTime(), static_cast<unsigned long>(platform::GetTickCount()));
         Report(line);
         if (sound) sound->SendNextCommand();
+        if (options.frameKeys) ReportFrameKeys();
         if (options.quitAt > 0 && frames == options.quitAt) GameEngine::Instance()->RequestQuit();
     }
     void GamePaint(RECT) override {
@@ -86,6 +95,17 @@ public:
     void KeyStroke(wchar_t key) override {
         Report("key " + std::to_string(static_cast<int>(key)) + " frame " + std::to_string(frames.load()) + " shift " +
                std::to_string(GameEngine::Instance()->IsKeyHeld(VK_SHIFT)));
+    }
+    void KeyDownEvent(int key, bool isRepeat) override {
+        if (!options.frameKeys) return;
+        Report("down " + std::to_string(key) + " repeat " + std::to_string(isRepeat) + " frame " +
+               std::to_string(frames.load()));
+    }
+    void KeyUpEvent(int key) override {
+        if (options.frameKeys) Report("up " + std::to_string(key) + " frame " + std::to_string(frames.load()));
+    }
+    void TextEvent(String text) override {
+        if (options.frameKeys) Report("text " + text.ToUtf8() + " frame " + std::to_string(frames.load()));
     }
     void MouseMoveEvent(int x, int y, WPARAM flags) override {
         mouseX = x;
@@ -116,6 +136,16 @@ public:
     }
 
 private:
+    void ReportFrameKeys() const {
+        const GameEngine* engine = GameEngine::Instance();
+        for (int key = 0; key < 256; ++key) {
+            const std::string frame = " frame " + std::to_string(frames.load());
+            if (engine->IsKeyPressed(key)) Report("pressed " + std::to_string(key) + frame);
+            if (engine->IsKeyReleased(key)) Report("released " + std::to_string(key) + frame);
+            if (engine->IsKeyDown(key)) Report("held " + std::to_string(key) + frame);
+        }
+    }
+
     Options options;
     std::atomic<long> frames{0};
     std::atomic<int> ticks{0};
@@ -133,6 +163,7 @@ Options Parse(int argc, char** argv) {
         if (argument == "--no-frame-loop") options.frameLoop = false;
         if (argument == "--sound") options.sound = true;
         if (argument == "--message") options.message = true;
+        if (argument == "--frame-keys") options.frameKeys = true;
         if (argument == "--timer" && i + 1 < argc) options.timerMs = std::atoi(argv[++i]);
         if (argument == "--quit-at" && i + 1 < argc) options.quitAt = std::atol(argv[++i]);
     }

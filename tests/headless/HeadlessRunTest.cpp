@@ -82,6 +82,47 @@ TEST(HeadlessRun, KeysFromTheScriptReachTheKeyboardThreadsPollsAsRealKeysDo) {
         << run.output;
 }
 
+// F1 (112), the keypad's 3 (99) and P (80): codes the string key list would fold into letters.
+TEST(HeadlessRun, FunctionKeypadAndLetterKeysReachTheMainThreadOncePerPressAndAreWatchedByCode) {
+    const std::string folder = headless::FreshFolder("frame-keys");
+    const auto run = Probe({{"FIXED_STEP", "0.016667"},
+                            {"FRAMES", "45"},
+                            {"INPUT", Script(folder, "10 key down F1\n11 key down F1\n13 key up F1\n"
+                                                     "20 key down KP_3\n23 key up KP_3\n"
+                                                     "30 key down p\n30 text p\n33 key up p\n"
+                                                     "40 key down KP_3\n40 key up KP_3\n")}},
+                           {"--frame-keys"});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    // Callbacks come as the frame's messages are handled, before its update: frame n's events after
+    // n - 1 updates. A second key-down of a held key is its repeat.
+    EXPECT_EQ(run.LinesStartingWith("down "),
+              (std::vector<std::string>{"down 112 repeat 0 frame 9", "down 112 repeat 1 frame 10",
+                                        "down 99 repeat 0 frame 19", "down 80 repeat 0 frame 29",
+                                        "down 99 repeat 0 frame 39"}))
+        << run.output;
+    EXPECT_EQ(run.LinesStartingWith("up "),
+              (std::vector<std::string>{"up 112 frame 12", "up 99 frame 22", "up 80 frame 32", "up 99 frame 39"}))
+        << run.output;
+    EXPECT_EQ(run.LinesStartingWith("text "), (std::vector<std::string>{"text p frame 29"})) << run.output;
+    // Exactly one frame per press and per release, the repeat included; a tap inside one frame gives both
+    // in the same frame and is never seen held.
+    EXPECT_EQ(run.LinesStartingWith("pressed "),
+              (std::vector<std::string>{"pressed 112 frame 10", "pressed 99 frame 20", "pressed 80 frame 30",
+                                        "pressed 99 frame 40"}))
+        << run.output;
+    EXPECT_EQ(run.LinesStartingWith("released "),
+              (std::vector<std::string>{"released 112 frame 13", "released 99 frame 23", "released 80 frame 33",
+                                        "released 99 frame 40"}))
+        << run.output;
+    EXPECT_EQ(run.LinesStartingWith("held 112 ").size(), 3u) << run.output;
+    EXPECT_FALSE(run.HasLine("held 99 frame 40")) << run.output;
+    // Watched by code, each hold is one KeyStroke at its release; the tap between two polls is none.
+    EXPECT_EQ(
+        run.LinesStartingWith("key "),
+        (std::vector<std::string>{"key 112 frame 12 shift 0", "key 99 frame 22 shift 0", "key 80 frame 32 shift 0"}))
+        << run.output;
+}
+
 TEST(HeadlessRun, MouseAndWheelEventsComeWithTheirPositionsAndFlagsAndShowInTheCapture) {
     const std::string folder = headless::FreshFolder("mouse");
     const auto run = Probe({{"FIXED_STEP", "0.02"},

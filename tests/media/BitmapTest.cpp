@@ -1,14 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "engine/core/GameEngine.h"
 #include "engine/media/Bitmap.h"
 #include "engine/platform/canvas/Canvas.h"
+#include "tests/drawing/OffscreenEngine.h"
 #include "tests/support/EngineAccess.h"
 #include "tests/support/MessageCapture.h"
 #include "tests/support/TestImages.h"
@@ -174,15 +177,106 @@ TEST_F(BitmapTest, OversizedResourceTakesTheResourcePathWithItsSize) {
     EXPECT_EQ(messages[0].text, L"RESOURCE IMAGE LOADING ERROR File. ID: " + std::to_wstring(kHugeClaimResource));
 }
 
-TEST_F(BitmapTest, WithoutARenderTargetNothingLoads) {
+// A bitmap made before the window (a member of the game class) decodes at once and knows its size.
+TEST_F(BitmapTest, WithoutARenderTargetBitmapsDecodeAtOnce) {
     testing_support::DestroyEngine();
     engine = GameEngine::Instance(); // no device resources
     testing_support::MessageCapture capture;
-    const Bitmap bitmap(kQuadResource);
-    EXPECT_FALSE(bitmap.IsLoaded());
-    EXPECT_EQ(capture.Count(), 1u);
-    EXPECT_EXIT(Bitmap(String(folder.Make("ok.png", "-size 2x2 xc:red", "PNG32").c_str())),
-                testing::ExitedWithCode(255), "IMAGE LOADING ERROR File ");
+    const Bitmap resource(kQuadResource);
+    EXPECT_TRUE(resource.IsLoaded());
+    EXPECT_GT(resource.GetWidth(), 0);
+    const Bitmap file(String(folder.Make("ok.png", "-size 3x2 xc:red", "PNG32").c_str()));
+    EXPECT_TRUE(file.IsLoaded());
+    EXPECT_EQ(file.GetWidth(), 3);
+    EXPECT_EQ(file.GetHeight(), 2);
+    EXPECT_EQ(capture.Count(), 0u);
+}
+
+// Made before the engine exists at all, drawn in the first paint pass once the render target is there.
+TEST_F(BitmapTest, AMemberBitmapMadeBeforeTheWindowDrawsInTheFirstFrame) {
+    testing_support::DestroyEngine();
+    struct Game {
+        explicit Game(const std::string& file) : sprite(String(file.c_str())) {}
+        Bitmap sprite;
+    };
+    const auto game = std::make_unique<Game>(folder.Make("sprite.png", "-size 20x10 gradient:red-blue", "PNG32"));
+    ASSERT_TRUE(game->sprite.IsLoaded());
+    const int width = game->sprite.GetWidth();
+    const int height = game->sprite.GetHeight();
+    ASSERT_GT(width, 0);
+    testing_support::OffscreenEngine offscreen(width, height);
+    bool drawn = false;
+    offscreen.Paint([&] { drawn = offscreen.engine->DrawBitmap(&game->sprite); });
+    EXPECT_TRUE(drawn);
+    for (int y = 0; y < height; y += 3) {
+        for (int x = 0; x < width; x += 3) {
+            const std::uint32_t source = PixelOf(game->sprite, x, y);
+            // Opaque picture pixels land unchanged on the white target.
+            if ((source >> 24) == 0xFF) {
+                EXPECT_EQ(offscreen.Pixel(x, y), source) << x << ", " << y;
+            }
+        }
+    }
+}
+
+struct SoftCase {
+    const char* name;
+    std::function<std::string(testing_support::TestImageFolder&)> makeFile;
+    const char* cause;
+};
+
+// Load tries a file and goes on: null, one line naming the file and the cause, no box, no exit.
+TEST_F(BitmapTest, LoadGivesNullAndOneLineForAMissingOrBrokenFile) {
+    const SoftCase cases[] = {
+        {"missing", [](auto&) { return std::string("no such folder/ball.png"); }, "no such file"},
+        {"broken",
+         [](auto& images) {
+             const std::filesystem::path path = images.Path() / "broken.png";
+             std::ofstream(path) << "not a picture at all";
+             return path.string();
+         },
+         "not a picture"},
+        {"empty name", [](auto&) { return std::string(); }, "is no file name"},
+    };
+    for (const SoftCase& c : cases) {
+        const std::string name = c.makeFile(folder);
+        testing_support::MessageCapture capture;
+        testing::internal::CaptureStderr();
+        const std::unique_ptr<Bitmap> bitmap = Bitmap::Load(String(name.c_str()));
+        const std::string errors = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(bitmap, nullptr) << c.name;
+        EXPECT_EQ(capture.Count(), 0u) << c.name;
+        EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << c.name << ": " << errors;
+        EXPECT_NE(errors.find(name + (name.empty() ? "" : ":")), std::string::npos) << c.name << ": " << errors;
+        EXPECT_NE(errors.find(c.cause), std::string::npos) << c.name << ": " << errors;
+    }
+    // A good file loads as the constructor loads it.
+    const std::unique_ptr<Bitmap> good =
+        Bitmap::Load(String(folder.Make("good.png", "-size 5x4 xc:blue", "PNG32").c_str()));
+    ASSERT_NE(good, nullptr);
+    EXPECT_EQ(good->GetWidth(), 5);
+    EXPECT_EQ(good->GetHeight(), 4);
+    EXPECT_EQ(PixelOf(*good, 4, 3), 0xFF0000FFu);
+}
+
+TEST_F(BitmapTest, LoadOfAResourceGivesNullAndOneLineWhenItIsMissingOrNoImage) {
+    const std::pair<int, const char*> cases[] = {
+        {77, "resource 77 not loaded: the program has no IMAGE resource 77"},
+        {kEmptyResource, "resource 13 not loaded: the IMAGE resource 13 is empty"},
+        {kNotAnImageResource, "not a picture"}};
+    for (const auto& [id, cause] : cases) {
+        testing_support::MessageCapture capture;
+        testing::internal::CaptureStderr();
+        const std::unique_ptr<Bitmap> bitmap = Bitmap::Load(id);
+        const std::string errors = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(bitmap, nullptr) << id;
+        EXPECT_EQ(capture.Count(), 0u) << id;
+        EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << id << ": " << errors;
+        EXPECT_NE(errors.find(cause), std::string::npos) << errors;
+    }
+    const std::unique_ptr<Bitmap> quad = Bitmap::Load(kQuadResource);
+    ASSERT_NE(quad, nullptr);
+    EXPECT_TRUE(quad->IsLoaded());
 }
 
 // The canvas draws the bitmap's pixels as they are: a half-transparent red over white is half red.

@@ -43,6 +43,37 @@ TEST(String, ConstructionFromEachForm) {
     }
 }
 
+TEST(String, Utf8RoundTripsThroughStdStringAndStringView) {
+    const std::string texts[] = {
+        "",
+        "Score 2048",
+        "\xC3\xA9t\xC3\xA9",                                // été
+        "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82", // Привет
+        "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E",             // 日本語
+        "\xF0\x9F\x8E\xAE player",                          // 🎮, outside the 16-bit range
+        std::string("nul\0inside", 11),                     // every byte counts, a NUL too
+    };
+    for (const std::string& utf8 : texts) {
+        const String fromString(utf8);
+        const String fromView{std::string_view(utf8)};
+        EXPECT_EQ(fromString.ToUtf8(), utf8);
+        EXPECT_EQ(fromView.ToUtf8(), utf8);
+        EXPECT_TRUE(fromString == fromView);
+    }
+    // Characters, not bytes: Привет is six.
+    EXPECT_EQ(String(std::string("\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82")).GetLength(), 6);
+    EXPECT_EQ(Text(String(std::string_view("\xE6\x97\xA5"))), L"\u65e5");
+    // Wide text made elsewhere comes out as UTF-8; what is no character becomes U+FFFD.
+    EXPECT_EQ(String(L"\u00e9\u4e2d").ToUtf8(), "\xC3\xA9\xE4\xB8\xAD");
+    EXPECT_EQ(String(std::string("a\xFFz")).ToUtf8(), "a\xEF\xBF\xBDz");
+    // A std::string reaches every call that takes a String.
+    const std::string title = "Br\xC3\xA9"
+                              "akout";
+    const auto takesString = [](String text) { return text.GetLength(); };
+    EXPECT_EQ(takesString(title), 8);
+    EXPECT_EQ(takesString(std::string_view(title)), 8);
+}
+
 TEST(String, EmptyTextIsALoneTerminator) {
     const String empty("");
     EXPECT_EQ(empty.GetLength(), 0);

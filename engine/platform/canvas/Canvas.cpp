@@ -18,6 +18,26 @@ namespace platform {
 
 namespace {
 
+// A tint as 8.8 fixed-point factors on premultiplied pixels: the colour channels take the tint's
+// colour times its alpha, since a premultiplied channel already carries the pixel's alpha.
+struct TintFactors {
+    std::uint32_t alpha, red, green, blue; // 0 to 256
+
+    static std::uint32_t Fixed(float factor) {
+        return static_cast<std::uint32_t>(std::lround(std::clamp(factor, 0.0f, 1.0f) * 256.0f));
+    }
+    static TintFactors Of(ColorF tint) {
+        const float a = std::clamp(tint.alpha, 0.0f, 1.0f);
+        return {Fixed(a), Fixed(tint.red * a), Fixed(tint.green * a), Fixed(tint.blue * a)};
+    }
+    static std::uint32_t Scale(std::uint32_t pixel, int shift, std::uint32_t factor) {
+        return ((((pixel >> shift) & 0xFFu) * factor + 128u) >> 8) << shift;
+    }
+    std::uint32_t Apply(std::uint32_t pixel) const {
+        return Scale(pixel, 24, alpha) | Scale(pixel, 16, red) | Scale(pixel, 8, green) | Scale(pixel, 0, blue);
+    }
+};
+
 // Distance of a cubic's control points from the ends for a quarter circle of radius 1.
 constexpr double kQuarterArc = 0.5522847498307936;
 
@@ -380,6 +400,36 @@ void Canvas::DrawImage(const ImagePixels& image, float destLeft, float destTop, 
     cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
     cairo_paint_with_alpha(cr, std::clamp(opacity, 0.0f, 1.0f));
     cairo_restore(cr);
+}
+
+void Canvas::DrawTintedImage(const ImagePixels& image, float destLeft, float destTop, float destRight, float destBottom,
+                             float opacity, InterpolationMode mode, float srcLeft, float srcTop, float srcRight,
+                             float srcBottom, ColorF tint) {
+    if (tint.red == 1.0f && tint.green == 1.0f && tint.blue == 1.0f && tint.alpha == 1.0f) {
+        DrawImage(image, destLeft, destTop, destRight, destBottom, opacity, mode, srcLeft, srcTop, srcRight, srcBottom);
+        return;
+    }
+    if (!Ready() || image.pixels == nullptr || image.width <= 0 || image.height <= 0) return;
+    if (image.stride < cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, image.width) || image.stride % 4 != 0) return;
+    if (!AllFinite({srcLeft, srcTop, srcRight, srcBottom, tint.red, tint.green, tint.blue, tint.alpha})) return;
+    const int left = std::clamp(static_cast<int>(std::floor(srcLeft)) - 1, 0, image.width);
+    const int top = std::clamp(static_cast<int>(std::floor(srcTop)) - 1, 0, image.height);
+    const int right = std::clamp(static_cast<int>(std::ceil(srcRight)) + 1, 0, image.width);
+    const int bottom = std::clamp(static_cast<int>(std::ceil(srcBottom)) + 1, 0, image.height);
+    if (right <= left || bottom <= top) return;
+    const TintFactors factors = TintFactors::Of(tint);
+    const int columns = right - left;
+    tintedPixels.resize(static_cast<std::size_t>(columns) * static_cast<std::size_t>(bottom - top));
+    const int rowLength = image.stride / 4;
+    std::uint32_t* out = tintedPixels.data();
+    for (int y = top; y < bottom; ++y) {
+        const std::uint32_t* in = image.pixels + static_cast<std::ptrdiff_t>(y) * rowLength + left;
+        for (int x = 0; x < columns; ++x) *out++ = factors.Apply(in[x]);
+    }
+    const ImagePixels part{tintedPixels.data(), columns, bottom - top, columns * 4, ContentStamp{}};
+    DrawImage(part, destLeft, destTop, destRight, destBottom, opacity, mode, srcLeft - static_cast<float>(left),
+              srcTop - static_cast<float>(top), srcRight - static_cast<float>(left),
+              srcBottom - static_cast<float>(top));
 }
 
 bool Canvas::Unclipped() const {

@@ -157,6 +157,7 @@ private:
     mutable bool clearPending = false;
     mutable ColorF pendingClear;
     std::unique_ptr<ImageSurfaceCache> imageSurfaces;
+    std::vector<std::uint32_t> tintedPixels; // DrawTintedImage's last tinted part, reused from draw to draw
     std::unique_ptr<ShapeSpanCache> shapeSpans;
     ShapeSpanCache::Path shapePath;
 };

@@ -1,0 +1,75 @@
+// One 32 x 32 picture drawn on a 1280 x 720 canvas, on one thread, edges aliased as the engine draws by
+// default: copied at a whole pixel (the fast copy), and turned and scaled, untinted and tinted, as
+// DrawSprite hands it to the canvas.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "engine/platform/canvas/Canvas.h"
+
+namespace {
+
+constexpr int kSide = 32;
+
+struct SpriteCase {
+    std::unique_ptr<platform::Canvas> canvas = platform::Canvas::Create(1280, 720);
+    std::vector<std::uint32_t> pixels = std::vector<std::uint32_t>(kSide * kSide);
+    platform::ImagePixels image{};
+
+    SpriteCase() {
+        // A soft disc on transparency, premultiplied.
+        for (int y = 0; y < kSide; ++y) {
+            for (int x = 0; x < kSide; ++x) {
+                const double d = std::hypot(x - 15.5, y - 15.5);
+                const auto a = static_cast<std::uint32_t>(std::clamp(16.0 - d, 0.0, 1.0) * 255);
+                pixels[static_cast<std::size_t>(y * kSide + x)] = a << 24 | (a * 3 / 4) << 16 | (a / 2) << 8 | a / 4;
+            }
+        }
+        image = {pixels.data(), kSide, kSide, kSide * 4, platform::ContentStamp::Fresh()};
+        // As the engine draws unless a game asks for smooth edges.
+        canvas->SetAntialiasMode(platform::AntialiasMode::Aliased);
+        canvas->BeginDraw();
+        canvas->Clear({0.9f, 0.9f, 0.9f, 1.0f});
+    }
+    ~SpriteCase() { canvas->EndDraw(); }
+};
+
+void BM_CanvasSpritePlain(benchmark::State& state) {
+    SpriteCase c;
+    int i = 0;
+    for (auto _ : state) {
+        const float x = static_cast<float>((i * 37) % 1240), y = static_cast<float>((i * 53) % 680);
+        c.canvas->DrawImage(c.image, x, y, x + kSide, y + kSide, 1.0f, platform::InterpolationMode::Linear, 0, 0, kSide,
+                            kSide);
+        ++i;
+    }
+}
+BENCHMARK(BM_CanvasSpritePlain)->Unit(benchmark::kMicrosecond);
+
+// Arg 0: untinted, as a bitmap under a turning world matrix and an untinted turned sprite are drawn;
+// Arg 1: tinted, as a tinted sprite is (the tinted copy of the part, then the same transformed draw).
+void BM_CanvasSpriteTurnedScaled(benchmark::State& state) {
+    SpriteCase c;
+    const bool tinted = state.range(0) != 0;
+    int i = 0;
+    for (auto _ : state) {
+        const double angle = 0.1 + i * 0.01;
+        const float s = static_cast<float>(1.25 * std::sin(angle)), k = static_cast<float>(1.25 * std::cos(angle));
+        const float x = static_cast<float>((i * 37) % 1240 + 20), y = static_cast<float>((i * 53) % 680 + 20);
+        c.canvas->SetTransform({k, s, -s, k, x - 16 * k + 16 * s, y - 16 * s - 16 * k});
+        if (tinted) {
+            c.canvas->DrawTintedImage(c.image, 0, 0, kSide, kSide, 1.0f, platform::InterpolationMode::Linear, 0, 0,
+                                      kSide, kSide, {1.0f, 0.5f, 0.25f, 0.9f});
+        } else {
+            c.canvas->DrawImage(c.image, 0, 0, kSide, kSide, 1.0f, platform::InterpolationMode::Linear, 0, 0, kSide,
+                                kSide);
+        }
+        ++i;
+    }
+}
+BENCHMARK(BM_CanvasSpriteTurnedScaled)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+} // namespace
