@@ -10,12 +10,12 @@
 
 namespace platform {
 
-class Window;
+class GameWindow;
 
 /// Queues events for one window. Main thread; the events take effect when the queue is next drained.
 class SyntheticInput {
 public:
-    explicit SyntheticInput(const Window& window);
+    explicit SyntheticInput(const GameWindow& window);
 
     /// A key going down or up, by virtual-key code; false (nothing queued) for a code no key has.
     bool Key(int virtualKey, bool down);

@@ -20,7 +20,7 @@ std::size_t TextPiece(std::string_view text) {
 }
 } // namespace
 
-SyntheticInput::SyntheticInput(const Window& window) : windowId(window.GetId()) {}
+SyntheticInput::SyntheticInput(const GameWindow& window) : windowId(window.GetId()) {}
 
 bool SyntheticInput::Key(int virtualKey, bool down) {
     const int scancode = ScancodeFromVirtualKey(virtualKey);
