@@ -10,6 +10,8 @@
 #   ZUMVO_TEST_SANITIZERS=0 tools/test.sh   the plain build alone, for quick local iteration.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# No program of the suite outlives it, whatever becomes of CTest.
+. tools/suite-processes.sh
 tools/setup.sh
 tools/check-format.sh
 jobs="$(nproc)"
@@ -27,7 +29,7 @@ build_and_test() {
   cmake -S . -B "$build_dir" -DZUMVO_WERROR=ON -DZUMVO_EXTRA_WARNINGS=ON "$@"
   cmake --build "$build_dir" -j"$jobs" ${build_target:+--target "$build_target"}
   echo "test: testing $build_dir"
-  ctest --test-dir "$build_dir" -j"$jobs" --output-on-failure "${ctest_args[@]+"${ctest_args[@]}"}"
+  suite_ctest --test-dir "$build_dir" -j"$jobs" --output-on-failure "${ctest_args[@]+"${ctest_args[@]}"}"
 }
 
 if [ "$#" -gt 0 ]; then
@@ -48,14 +50,7 @@ if [ "${ZUMVO_TEST_SANITIZERS:-1}" = "0" ]; then
   echo "test: sanitizer passes skipped (ZUMVO_TEST_SANITIZERS=0)"
   exit 0
 fi
-# On fewer than four processors the real programs under the sanitizers start too slowly for the X
-# tests' start limits (seen on two: about one start in four missed its limit); there the sanitizer
-# passes leave the xvfb label to the plain pass.
 sanitizer_excludes=fuzz
-if [ "$(nproc)" -lt 4 ]; then
-  sanitizer_excludes='fuzz|xvfb'
-  echo "test: $(nproc) processors: the sanitizer passes leave out the xvfb label"
-fi
 # Unoptimised: they compile much faster, and the suite's time is in its waits, not in our code.
 build_and_test build-asan -LE "$sanitizer_excludes" -- -DCMAKE_BUILD_TYPE=Debug -DZUMVO_SANITIZE=address -DZUMVO_BUILD_BENCH=OFF
 # The label is given per directory: a suite there without THREADS is not built and its placeholder

@@ -23,12 +23,15 @@ using Clock = std::chrono::steady_clock;
 using testing_support::SoundKind;
 
 constexpr int kThreeMinutesMs = 180000;
+// A long MIDI file: 200,000 notes, 1.4 MB.
+constexpr int kManyNotes = 200000;
 
 struct Sounds {
     Sounds() : folder(testing_support::MakeTestFolder("audio-bench")) {
         made = testing_support::MakeTestSound(SoundKind::Wav, kThreeMinutesMs, folder / "long.wav") &&
                testing_support::MakeTestSound(SoundKind::Mp3, kThreeMinutesMs, folder / "long.mp3") &&
-               testing_support::MakeTestSound(SoundKind::Midi, kThreeMinutesMs, folder / "long.mid");
+               testing_support::MakeTestSound(SoundKind::Midi, kThreeMinutesMs, folder / "long.mid") &&
+               testing_support::MakeManyNotesMidi(kManyNotes, folder / "notes.mid");
     }
     ~Sounds() {
         std::error_code ignored;
@@ -73,6 +76,19 @@ void OpenToLength(benchmark::State& state, const char* file) {
 BENCHMARK_CAPTURE(OpenToLength, Mp3, "long.mp3")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK_CAPTURE(OpenToLength, Wav, "long.wav")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK_CAPTURE(OpenToLength, Midi, "long.mid")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_CAPTURE(OpenToLength, Midi200kNotes, "notes.mid")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
+
+// A MIDI file is prepared off the main thread after it opens; the measures of playing start once it is.
+void WaitUntilPrepared(const Audio& audio) {
+    const auto start = Clock::now();
+    while (!platform::IsMediaDeviceReady(audio.GetAlias().ToWideText()) &&
+           Clock::now() - start < std::chrono::seconds(60)) {
+        std::this_thread::yield();
+    }
+}
 
 // The default sink, with a probe that stamps the first buffer reaching it after each play.
 class FirstBuffer {
@@ -115,6 +131,7 @@ void PlayToFirstBuffer(benchmark::State& state, const char* file) {
     }
     FirstBuffer probe;
     Audio audio(TheSounds().Path(file));
+    WaitUntilPrepared(audio);
     const int start = static_cast<int>(state.range(0));
     for (auto _ : state) {
         audio.Play(start, start + 500);
@@ -148,6 +165,31 @@ BENCHMARK_CAPTURE(PlayToFirstBuffer, Midi, "long.mid")
     ->Unit(benchmark::kMillisecond)
     ->Iterations(50);
 
+// The main thread's time in the SendNextCommand that sends the first play of a long MIDI file, once
+// it is prepared.
+void FirstPlaySendCost(benchmark::State& state, const char* file) {
+    if (!TheSounds().made) {
+        state.SkipWithError("could not make the sounds (sox, lame)");
+        return;
+    }
+    const String path = TheSounds().Path(file);
+    for (auto _ : state) {
+        Audio audio(path);
+        WaitUntilPrepared(audio);
+        audio.Play(0, 1000);
+        const auto start = Clock::now();
+        audio.SendNextCommand();
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        audio.Stop();
+        audio.SendNextCommand();
+        Pump().Drain();
+    }
+}
+BENCHMARK_CAPTURE(FirstPlaySendCost, Midi200kNotes, "notes.mid")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+
 // One frame's SendNextCommand for each queued command a game sends during play: play, pause, resume,
 // volume, stop. Reports each kind's 99th percentile and worst time, in milliseconds.
 void SendNextCommandCost(benchmark::State& state, const char* file) {
@@ -156,6 +198,7 @@ void SendNextCommandCost(benchmark::State& state, const char* file) {
         return;
     }
     Audio audio(TheSounds().Path(file));
+    WaitUntilPrepared(audio);
     constexpr int kKinds = 5;
     std::vector<double> times[kKinds];
     int start = 1000;

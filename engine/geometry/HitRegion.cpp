@@ -302,7 +302,7 @@ HitRegion* HitRegion::Combine(const HitRegion* other, int mode) const {
     return region;
 }
 
-HitRegion* HitRegion::Union(const HitRegion* other) const { return Combine(other, 0); }
-HitRegion* HitRegion::Exclude(const HitRegion* other) const { return Combine(other, 1); }
-HitRegion* HitRegion::Intersect(const HitRegion* other) const { return Combine(other, 2); }
-HitRegion* HitRegion::Xor(const HitRegion* other) const { return Combine(other, 3); }
+HitRegion* HitRegion::Union(const HitRegion* other) const { return Combine(other, kCombineUnion); }
+HitRegion* HitRegion::Exclude(const HitRegion* other) const { return Combine(other, kCombineExclude); }
+HitRegion* HitRegion::Intersect(const HitRegion* other) const { return Combine(other, kCombineIntersect); }
+HitRegion* HitRegion::Xor(const HitRegion* other) const { return Combine(other, kCombineXor); }

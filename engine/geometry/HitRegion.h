@@ -92,8 +92,18 @@ public:
     HitRegion* Intersect(const HitRegion* other) const;
     /// A new region (the caller owns it): where exactly one of the two shapes is; null as for Combine.
     HitRegion* Xor(const HitRegion* other) const;
-    /// mode 0 union, 1 exclude, 2 intersect, 3 xor; any other value excludes.
+    /// mode kCombineUnion (0), kCombineExclude (1), kCombineIntersect (2) or kCombineXor (3); any other
+    /// value excludes.
     HitRegion* Combine(const HitRegion* other, int mode) const;
+
+    /// Combine's mode for Union: where either shape is.
+    static constexpr int kCombineUnion = 0;
+    /// Combine's mode for Exclude: this shape without the other.
+    static constexpr int kCombineExclude = 1;
+    /// Combine's mode for Intersect: where both shapes are.
+    static constexpr int kCombineIntersect = 2;
+    /// Combine's mode for Xor: where exactly one of the two shapes is.
+    static constexpr int kCombineXor = 3;
 
 private:
     bool CompleteCreation(std::shared_ptr<platform::Geometry> created, const char* failure);

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <span>
 #include <system_error>
 
 #include "engine/platform/MessageBox.h"
 #include "engine/platform/MessageQueue.h"
+#include "engine/platform/PrivateFolder.h"
 #include "engine/platform/Utf8.h"
 #include "engine/platform/media/MediaCommands.h"
 #include "engine/platform/media/MediaErrors.h"
@@ -75,6 +78,34 @@ void ExplainUnplayableFile(const String& fileName) {
     }
 }
 
+// Writes a sound taken out of a resource; it goes when the process ends, and so does temp/ when this
+// made it and nothing else is in it. A file that cannot be written in full is not left.
+bool WriteExtractedFile(const std::filesystem::path& file, std::span<const std::byte> bytes) {
+    std::error_code failed;
+    const std::filesystem::path folder = file.parent_path();
+    if (std::filesystem::create_directory(folder, failed)) platform::PrivateFolder::RemoveAtExit(folder);
+    {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        if (!out) return false;
+        platform::PrivateFolder::RemoveAtExit(file);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        if (out.flush()) return true;
+    }
+    std::filesystem::remove(file, failed);
+    return false;
+}
+
+// Once per process: where the sounds went when temp/ below the current folder could not be written.
+void SayWhereResourcesGo(const std::filesystem::path& folder) {
+    static bool said = false;
+    if (said) return;
+    said = true;
+    std::error_code ignored;
+    platform::WriteNotice(L"sound resources are written to " + platform::FromUtf8(folder.string()) + L": " +
+                          kExtractFolder + L" below " +
+                          platform::FromUtf8(std::filesystem::current_path(ignored).string()) + L" cannot be written");
+}
+
 // A file that is there but did not open: why, in the same form. A missing file was said already.
 void ExplainRefusedFile(const String& fileName, DWORD error) {
     std::error_code failure;
@@ -117,9 +148,11 @@ Audio::Audio(int resourceId, const String& resourceType) {
         return;
     }
     alias = String(L"audio") + aliasCounter++;
-    path = String(kExtractFolder) + alias + type->fileEnding;
-    const bool extracted = ExtractResourceToFile(resourceId, resourceType, path);
-    if (const DWORD error = OpenDevice(path); error != 0 && extracted) ExplainRefusedFile(path, error);
+    const std::optional<String> extracted = ExtractResourceToFile(resourceId, resourceType, alias + type->fileEnding);
+    // Nothing written, nothing opened: a file left below temp/ by an earlier run is not this sound.
+    path = extracted.value_or(String(kExtractFolder) + alias + type->fileEnding);
+    if (!extracted) return;
+    if (const DWORD error = OpenDevice(path); error != 0) ExplainRefusedFile(path, error);
 }
 
 Audio::~Audio() {
@@ -147,17 +180,27 @@ DWORD Audio::OpenDevice(const String& fileName) {
     return 0;
 }
 
-bool Audio::ExtractResourceToFile(int resourceId, const String& resourceType, const String& filePath) {
-    std::error_code ignored;
-    std::filesystem::create_directory(ToPath(String(kExtractFolder)), ignored);
+std::optional<String> Audio::ExtractResourceToFile(int resourceId, const String& resourceType, const String& fileName) {
+    const String local = String(kExtractFolder) + fileName;
     const auto bytes = platform::FindResource(resourceId, resourceType.ToWideText());
-    std::ofstream file(ToPath(filePath), std::ios::binary | std::ios::trunc);
-    if (bytes) file.write(reinterpret_cast<const char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));
     if (!bytes) {
         platform::WriteNotice(L"sound resource " + std::to_wstring(resourceId) + L" of type \"" +
                               resourceType.ToWideText() + L"\" is not played: the program has no such resource");
+        return std::nullopt;
     }
-    return bytes.has_value();
+    if (WriteExtractedFile(ToPath(local), *bytes)) return local;
+    std::string error;
+    const std::filesystem::path folder = platform::PrivateFolder::Path(error);
+    const std::filesystem::path file = folder / ToPath(fileName);
+    if (folder.empty() || !WriteExtractedFile(file, *bytes)) {
+        platform::WriteNotice(L"sound resource " + std::to_wstring(resourceId) + L" of type \"" +
+                              resourceType.ToWideText() + L"\" is not played: neither " + kExtractFolder +
+                              L" nor a private folder can be written" +
+                              (error.empty() ? L"" : L" (" + platform::FromUtf8(error) + L")"));
+        return std::nullopt;
+    }
+    SayWhereResourcesGo(folder);
+    return String(platform::FromUtf8(file.string()).c_str());
 }
 
 void Audio::Play(int msecStart, int msecStop) {
@@ -195,6 +238,8 @@ void Audio::SetLooping(bool on) { looping = on; }
 
 void Audio::SendNextCommand() {
     if (commandQueue.empty()) return;
+    // A long MIDI file is still being prepared off the main thread: its commands keep their turn.
+    if (!platform::IsMediaDeviceReady(alias.ToWideText())) return;
     SendCommand(commandQueue.front());
     commandQueue.pop_front();
 }

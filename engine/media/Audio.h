@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <optional>
 
 #include "engine/events/Caller.h"
 #include "engine/platform/WinTypes.h"
@@ -19,8 +20,9 @@ public:
     explicit Audio(const String& fileName);
     /// Writes the resource of type "MP3", "WAV", "MID", "OGG", "FLAC" or "OPUS" (exact) to a file below
     /// the current folder, named temp/ + alias + the type's file ending (temp/audio0.wav for the first),
-    /// and opens that file; any other type leaves the Audio closed. A missing resource gives an empty
-    /// file, which does not open.
+    /// and opens that file; any other type leaves the Audio closed. When temp/ cannot be written the
+    /// file goes to the process's private folder instead (one line on standard error says where). The
+    /// file is removed when the process ends. A missing resource writes no file and does not open.
     Audio(int resourceId, const String& resourceType);
     /// Closes the device at once; commands still queued are never sent.
     ~Audio() override;
@@ -53,7 +55,9 @@ public:
     /// Whether the device opened.
     bool IsOpen() const { return notifyWindow != nullptr; }
 
-    /// Sends the oldest queued command, if any; exactly one per call, its result not examined.
+    /// Sends the oldest queued command, if any; exactly one per call, its result not examined. While a MIDI
+    /// file is still being prepared (its length is known from the start) nothing is sent: the commands
+    /// wait in order.
     void SendNextCommand();
 
     /// CallerType::Audio.
@@ -63,8 +67,11 @@ private:
     /// Opens the device on the file; the media layer's error, 0 when it opened.
     DWORD OpenDevice(const String& fileName);
     void SendCommand(const String& command);
-    /// False (after saying so) when the program has no such resource; the file is made empty then.
-    static bool ExtractResourceToFile(int resourceId, const String& resourceType, const String& filePath);
+    /// Writes the resource to temp/<fileName>, or to the process's private folder when temp/ cannot be
+    /// written; the file written, or nothing (after saying why) when the program has no such resource
+    /// or no file could be written.
+    static std::optional<String> ExtractResourceToFile(int resourceId, const String& resourceType,
+                                                       const String& fileName);
     /// The notification target's procedure: the end of a play with notify arrives here.
     LRESULT NotifyWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <utility>
 
 #include "engine/platform/Diagnostics.h"
 #include "engine/platform/Settings.h"
@@ -34,12 +35,16 @@ bool ShowsBoxes() {
     return HasDisplay();
 }
 
+// The box on the screen names the cause under the message, as standard error does.
+std::string BoxText(const std::wstring& text, const std::wstring& cause) {
+    return cause.empty() ? ToUtf8(text) : ToUtf8(text) + "\n\nCause: " + ToUtf8(cause);
+}
 } // namespace
 
 void ShowMessageBox(const std::wstring& caption, const std::wstring& text, MessageKind kind) {
     const bool boxes = ShowsBoxes();
-    Diagnostics::Message(kind == MessageKind::Error, ToUtf8(caption), ToUtf8(text), ToUtf8(nextCause), !boxes);
-    nextCause.clear();
+    const std::wstring cause = std::exchange(nextCause, {});
+    Diagnostics::Message(kind == MessageKind::Error, ToUtf8(caption), ToUtf8(text), ToUtf8(cause), !boxes);
 
     MessageHandler handler;
     {
@@ -53,7 +58,7 @@ void ShowMessageBox(const std::wstring& caption, const std::wstring& text, Messa
     if (!boxes) return;
     // Counted while on the screen, so that a termination request does not wait for a dismissal.
     openBoxes.fetch_add(1);
-    ShowSystemMessageBox(ToUtf8(caption), ToUtf8(text), kind == MessageKind::Error);
+    ShowSystemMessageBox(ToUtf8(caption), BoxText(text, cause), kind == MessageKind::Error);
     openBoxes.fetch_sub(1);
 }
 

@@ -22,7 +22,8 @@ void ShowMessageBox(const std::wstring& caption, const std::wstring& text, Messa
 bool IsMessageBoxOpen();
 
 /// Gives the next message shown on this thread one more line on standard error, naming a cause that
-/// its text does not say. The text of the box stays as it is.
+/// its text does not say; a box on the screen shows it too, under the text ("Cause: ..."). A handler
+/// receives the text as it is.
 void ExplainNextMessage(const std::wstring& cause);
 
 /// Writes "[zumvo] text" to standard error: a note that is not a failure, so never a box. The same

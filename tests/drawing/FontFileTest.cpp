@@ -1,5 +1,6 @@
 // Fonts from a file or a resource, used by their family name.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -118,6 +119,23 @@ TEST_F(FontFileTest, AResourceMakesItsFamilyAvailableByName) {
     EXPECT_TRUE(added);
     EXPECT_EQ(said, "");
     EXPECT_NEAR(WidthDifference(), 0, 0.01);
+}
+
+// A folder name anyone could foresee would let a link planted there first send the font elsewhere.
+TEST_F(FontFileTest, AResourceIsWrittenToAFolderNoPlantedLinkCanRedirect) {
+    const std::filesystem::path elsewhere = testing_support::MakeTestFolder("fonts-elsewhere");
+    const std::filesystem::path foreseen =
+        std::filesystem::temp_directory_path() / ("zumvo-fonts-" + std::to_string(static_cast<long>(getpid())));
+    // The fixture's folder may have that very name; the font's bytes are in memory by now.
+    std::filesystem::remove_all(foreseen);
+    std::filesystem::create_directory_symlink(elsewhere, foreseen);
+    bool added = false;
+    Added([&] { return engine->AddFontResource(kFontResource, String("FONT")); }, added);
+    const bool redirected = !std::filesystem::is_empty(elsewhere);
+    std::filesystem::remove(foreseen);
+    std::filesystem::remove_all(elsewhere);
+    EXPECT_TRUE(added);
+    EXPECT_FALSE(redirected) << "the font went through the planted link";
 }
 
 TEST_F(FontFileTest, FilesThatHoldNoUsableFontAreRefusedWithTheirCause) {

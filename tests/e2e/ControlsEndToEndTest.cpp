@@ -48,7 +48,7 @@ TEST_F(ControlsEndToEnd, ClickTypeAndTabDriveTheRealControls) {
 
     // The text box spans (20, 20)-(260, 50), the button (270, 20)-(380, 50), both drawn over the picture.
     std::optional<e2e::Screenshot> shot;
-    const auto deadline = std::chrono::steady_clock::now() + kEventLimit;
+    const auto deadline = std::chrono::steady_clock::now() + e2e::TimeLimit(kEventLimit);
     do { // until the first picture is on the screen
         shot = session->Capture();
     } while (shot && shot->At(window->x + 10, window->y + 10) != 0xDEE4EAu &&

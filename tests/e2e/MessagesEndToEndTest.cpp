@@ -40,8 +40,49 @@ protected:
         }
         return count;
     }
+    // The height of the smallest window with this title (a box beside the game's window), once there
+    // are two; 0 when the second does not come within the limit.
+    int BoxHeight(const std::string& title) const {
+        const std::regex line("\"" + title + "\": \\([^)]*\\)\\s+(\\d+)x(\\d+)\\+");
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        do {
+            const auto tree = session->Tool({"xwininfo", "-root", "-tree"});
+            int found = 0, smallest = 0, smallestArea = 0;
+            for (std::sregex_iterator it(tree ? tree->begin() : std::string::const_iterator{},
+                                         tree ? tree->end() : std::string::const_iterator{}, line),
+                 end;
+                 tree && it != end; ++it) {
+                const int width = std::stoi((*it)[1]), height = std::stoi((*it)[2]);
+                if (++found == 1 || width * height < smallestArea) {
+                    smallest = height;
+                    smallestArea = width * height;
+                }
+            }
+            if (found >= 2) return smallest;
+        } while (std::chrono::steady_clock::now() < deadline);
+        return 0;
+    }
     std::unique_ptr<XvfbSession> session;
 };
+
+// With boxes on (the default on a display) a missing picture's box names the cause under its text, so
+// it is taller than a box of one line.
+TEST_F(MessagesEndToEnd, AMissingPicturesBoxShowsTheCauseLineToo) {
+    int heights[2] = {0, 0};
+    const char* const options[2] = {"--message", "--missing-picture"};
+    const char* const titles[2] = {"OneLine", "Picture"}; // the box's caption is the game's title
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(options[i]);
+        auto game = session->Launch({RECORDER_BINARY, options[i], "--title", titles[i]});
+        ASSERT_TRUE(game);
+        heights[i] = BoxHeight(titles[i]);
+        if (i == 1) session->SaveScreen("AMissingPicturesBoxShowsTheCauseLineToo.png");
+        game->Signal(SIGKILL);
+        game->Wait(5s);
+    }
+    ASSERT_GT(heights[0], 0) << "no box for one line";
+    EXPECT_GT(heights[1], heights[0] + 10) << "the box holds no more than the one line of its text";
+}
 
 TEST_F(MessagesEndToEnd, AMessageIsALineAndTheGameGoesOnAsAfterOk) {
     auto recorder = LaunchWithStderrChannel({RECORDER_BINARY, "--message"});

@@ -178,7 +178,7 @@ TEST_P(PresentPath, ALostTargetShowsItsBoxAndTheProgramEndsInOrder) {
     ASSERT_TRUE(recorder);
     ASSERT_TRUE(recorder->WaitForLine("RenderTarget lost", kStartLimit)) << recorder->Output();
     bool shown = false;
-    const auto deadline = std::chrono::steady_clock::now() + kStartLimit;
+    const auto deadline = std::chrono::steady_clock::now() + e2e::TimeLimit(kStartLimit);
     while (!shown && std::chrono::steady_clock::now() < deadline) {
         const auto tree = session->Tool({"xwininfo", "-root", "-tree"});
         shown = tree && tree->find("\"Recorder\"") != tree->rfind("\"Recorder\"");

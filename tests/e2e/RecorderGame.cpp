@@ -2,13 +2,12 @@
 // output what the engine did, one line per event.
 //   zumvo_e2e_recorder [--frame-loop] [--size WxH] [--fullscreen] [--console] [--many-keys]
 //                      [--message] [--title T] [--textbox] [--scene] [--no-vsync] [--stall]
-//                      [--lose-target]
+//                      [--lose-target] [--missing-picture]
 // --scene paints a fixed picture of shapes and text; --stall blocks the main thread in GameBegin for a
-// minute; --lose-target marks the render target lost in the third paint. With the frame loop it reports
-// the times of the 30th and the 90th update.
-// Watches Left, Escape, F and L (or, with --many-keys, keys of every kind); F asks for full screen and L for the window
-// again (from the next frame, as both are main-thread operations). --textbox shows a text box at 0, 0,
-// 100 x 30.
+// minute; --missing-picture makes a bitmap from a file that does not exist in GameBegin; --lose-target marks the render
+// target lost in the third paint. With the frame loop it reports the times of the 30th and the 90th update. Watches
+// Left, Escape, F and L (or, with --many-keys, keys of every kind); F asks for full screen and L for the window again
+// (from the next frame, as both are main-thread operations). --textbox shows a text box at 0, 0, 100 x 30.
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -20,6 +19,7 @@
 
 #include "engine/core/GameEngine.h"
 #include "engine/events/TextBox.h"
+#include "engine/media/Bitmap.h"
 #include "engine/platform/canvas/Canvas.h"
 
 namespace {
@@ -30,6 +30,7 @@ struct Options {
     bool console = false;
     bool manyKeys = false;
     bool message = false;
+    bool missingPicture = false;
     bool scene = false;
     bool verticalSync = true;
     bool stall = false;
@@ -97,6 +98,11 @@ public:
             Report("message");
             GameEngine::Instance()->ShowMessage(String("A box on the screen"));
             Report("message closed");
+        }
+        if (options.missingPicture) {
+            Report("picture");
+            const Bitmap missing(String("missing sheet.png"));
+            Report("picture closed");
         }
         if (options.stall) {
             Report("stalling");
@@ -189,6 +195,7 @@ Options Parse(int argc, char** argv) {
         if (argument == "--console") options.console = true;
         if (argument == "--many-keys") options.manyKeys = true;
         if (argument == "--message") options.message = true;
+        if (argument == "--missing-picture") options.missingPicture = true;
         if (argument == "--scene") options.scene = true;
         if (argument == "--no-vsync") options.verticalSync = false;
         if (argument == "--stall") options.stall = true;

@@ -40,7 +40,7 @@ int Count(const std::string& text, const std::string& part) {
 
 // Whether the recorder's message box is on the screen: it carries the game's title too.
 bool BoxShown(const XvfbSession& session) {
-    const auto deadline = std::chrono::steady_clock::now() + kStartLimit;
+    const auto deadline = std::chrono::steady_clock::now() + e2e::TimeLimit(kStartLimit);
     while (std::chrono::steady_clock::now() < deadline) {
         const auto tree = session.Tool({"xwininfo", "-root", "-tree"});
         if (tree && tree->find("\"Recorder\"") != tree->rfind("\"Recorder\"")) return true;

@@ -4,7 +4,10 @@
 #include <signal.h>
 
 #include <cstdlib>
+#include <optional>
+#include <string>
 #include <thread>
+#include <utility>
 
 #include "tests/e2e/XvfbSession.h"
 
@@ -64,7 +67,7 @@ protected:
 template <typename Condition>
 std::optional<e2e::Screenshot> CaptureWhen(const XvfbSession& session, Condition done,
                                            std::chrono::milliseconds limit = 3s) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
+    const auto deadline = std::chrono::steady_clock::now() + e2e::TimeLimit(limit);
     std::optional<e2e::Screenshot> shot;
     do {
         shot = session.Capture();
@@ -76,7 +79,7 @@ std::optional<e2e::Screenshot> CaptureWhen(const XvfbSession& session, Condition
 // Waits until the window's geometry satisfies `done`; the last geometry read.
 template <typename Condition>
 std::optional<e2e::WindowGeometry> GeometryWhen(const XvfbSession& session, const std::string& id, Condition done) {
-    const auto deadline = std::chrono::steady_clock::now() + 3s;
+    const auto deadline = std::chrono::steady_clock::now() + e2e::TimeLimit(3s);
     std::optional<e2e::WindowGeometry> geometry;
     do {
         geometry = session.Geometry(id);
@@ -296,13 +299,36 @@ TEST_F(EndToEnd, KeysOfEveryKindArriveUnderTheirVirtualKeyCodes) {
     EXPECT_EQ(recorder->Wait(kExitLimit), 0) << recorder->Output();
 }
 
-// A real message box: shown over the window, captioned with the title, modal until dismissed.
+// The pointer's position on the screen, from xdotool's getmouselocation.
+std::optional<std::pair<int, int>> PointerAt(const XvfbSession& session) {
+    const auto answer = session.Tool({"xdotool", "getmouselocation", "--shell"});
+    if (!answer) return std::nullopt;
+    const std::size_t x = answer->find("X=");
+    const std::size_t y = answer->find("Y=");
+    if (x == std::string::npos || y == std::string::npos) return std::nullopt;
+    return std::pair{std::atoi(answer->c_str() + x + 2), std::atoi(answer->c_str() + y + 2)};
+}
+
+// A wheel turn reaches the window under the pointer, at the pointer's place in it.
 TEST_F(EndToEnd, WheelButtonsFourAndFiveArriveAsNotchesExceptOverATextBox) {
     StartRecorder(800, 600, true, {"--textbox"});
     if (!window) return;
     const auto turn = [&](int x, int y, const char* button) {
-        return session->Tool(
-            {"xdotool", "mousemove", std::to_string(window->x + x), std::to_string(window->y + y), "click", button});
+        // The window manager may still be placing the window: the pointer is moved to the window where it
+        // is now, and the click waits until the pointer is seen there and the window has stayed put.
+        const bool over = e2e::WaitUntil(2s, [&] {
+            const auto now = session->Geometry(window->id);
+            if (!now) return false;
+            const int screenX = now->x + x;
+            const int screenY = now->y + y;
+            if (!session->Tool({"xdotool", "mousemove", "--sync", std::to_string(screenX), std::to_string(screenY)}))
+                return false;
+            const auto pointer = PointerAt(*session);
+            const auto after = session->Geometry(window->id);
+            return pointer && *pointer == std::pair{screenX, screenY} && after && after->x == now->x &&
+                   after->y == now->y;
+        });
+        return over && session->Tool({"xdotool", "click", button}).has_value();
     };
     ASSERT_TRUE(turn(150, 100, "4"));
     EXPECT_TRUE(recorder->WaitForLine("wheel 150 100 120 0", 2s)) << recorder->Output();
@@ -317,13 +343,14 @@ TEST_F(EndToEnd, WheelButtonsFourAndFiveArriveAsNotchesExceptOverATextBox) {
     EXPECT_EQ(output.find("wheel 150"), output.rfind("wheel 150")) << output;
 }
 
+// A real message box: shown over the window, captioned with the title, modal until dismissed.
 TEST_F(EndToEnd, AMessageBoxIsARealWindowThatHoldsTheCallerUntilItIsClosed) {
     Start(800, 600, true);
     if (!session) return;
     recorder = Launch({RECORDER_BINARY, "--message"});
     ASSERT_TRUE(recorder->WaitForLine("message\n", kStartLimit));
     bool shown = false;
-    const auto deadline = std::chrono::steady_clock::now() + kStartLimit;
+    const auto deadline = std::chrono::steady_clock::now() + e2e::TimeLimit(kStartLimit);
     while (!shown && std::chrono::steady_clock::now() < deadline) {
         const auto tree = session->Tool({"xwininfo", "-root", "-tree"});
         // The game window is titled Recorder too, so two windows carry the title while the box is up.

@@ -14,6 +14,8 @@ using Clock = std::chrono::steady_clock;
 
 // What the window manager's start-up command prints once the window manager is ready.
 constexpr const char* kReadyLine = "zumvo-window-manager-ready";
+// A session bus address that libdbus and GLib refuse at once, without starting a bus.
+constexpr const char* kNoSessionBus = "disabled:";
 
 // The integer after `label` in a tool's output, or nothing.
 std::optional<int> NumberAfter(const std::string& text, const std::string& label) {
@@ -55,8 +57,12 @@ std::unique_ptr<XvfbSession> XvfbSession::Start(int width, int height, bool wind
     session->screenWidth = width;
     session->screenHeight = height;
     // -displayfd: the server picks a free display and writes its number once it accepts clients.
+    // -noreset: by default the server resets whenever its last client leaves, and a program that connects
+    // during the reset (after a tool's query, or its own first probe of the display) is refused or cut
+    // off: "cannot open the window" on a loaded machine.
     const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-    session->server = Process::Start({"Xvfb", "-displayfd", "1", "-nolisten", "tcp", "-screen", "0", screen});
+    session->server =
+        Process::Start({"Xvfb", "-displayfd", "1", "-noreset", "-nolisten", "tcp", "-screen", "0", screen});
     if (!session->server || !session->server->WaitForLine("\n", 10s)) {
         error = "Xvfb did not start";
         return nullptr;
@@ -95,15 +101,14 @@ bool XvfbSession::StartWindowManager(std::string& error) {
 }
 
 XvfbSession::~XvfbSession() {
+    // The window manager first, so that the server does not outlive it by a failure of its own.
     for (auto* process : {&windowManager, &server}) {
-        if (!*process) continue;
-        (*process)->Signal(SIGTERM);
-        (*process)->Wait(2s);
+        if (*process) (*process)->EndGroup(2s);
     }
 }
 
 bool XvfbSession::WaitForWindowManager(std::chrono::milliseconds limit) const {
-    const auto deadline = Clock::now() + limit;
+    const auto deadline = Clock::now() + TimeLimit(limit);
     while (Clock::now() < deadline) {
         const auto answer = Tool({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"});
         if (answer && answer->find("window id") != std::string::npos) return true;
@@ -113,7 +118,12 @@ bool XvfbSession::WaitForWindowManager(std::chrono::milliseconds limit) const {
 }
 
 Environment XvfbSession::ClientEnvironment() const {
-    return {{"DISPLAY", display}, {"SDL_VIDEODRIVER", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}};
+    // No session bus: a library that finds none would start one itself (fork, exec), a daemon that
+    // outlives the test and, under the sanitizers, a fork that can deadlock.
+    return {{"DISPLAY", display},
+            {"SDL_VIDEODRIVER", std::nullopt},
+            {"WAYLAND_DISPLAY", std::nullopt},
+            {"DBUS_SESSION_BUS_ADDRESS", kNoSessionBus}};
 }
 
 std::optional<Process> XvfbSession::Launch(const std::vector<std::string>& arguments) const {
@@ -132,7 +142,7 @@ std::optional<std::string> XvfbSession::Tool(const std::vector<std::string>& arg
 }
 
 std::optional<WindowGeometry> XvfbSession::FindWindow(const std::string& title, std::chrono::milliseconds limit) const {
-    const auto deadline = Clock::now() + limit;
+    const auto deadline = Clock::now() + TimeLimit(limit);
     while (Clock::now() < deadline) {
         if (const auto found = Tool({"xdotool", "search", "--onlyvisible", "--name", "^" + title + "$"})) {
             std::istringstream ids(*found);
@@ -183,13 +193,18 @@ bool XvfbSession::HoldKey(const std::string& key, std::chrono::milliseconds held
 }
 
 bool XvfbSession::CloseWithAltF4(const std::string& id) const {
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        if (!Key("alt+F4")) return false;
-        const auto deadline = Clock::now() + 1s;
-        while (Clock::now() < deadline) {
-            if (!Tool({"xwininfo", "-id", id})) return true;
-            std::this_thread::sleep_for(20ms);
+    // The keys go again after a second, whatever the machine; the window may take longer to go.
+    const auto deadline = Clock::now() + TimeLimit(3s);
+    auto nextKeys = Clock::now();
+    int sent = 0;
+    while (Clock::now() < deadline) {
+        if (sent < 3 && Clock::now() >= nextKeys) {
+            if (!Key("alt+F4")) return false;
+            ++sent;
+            nextKeys = Clock::now() + 1s;
         }
+        if (!Tool({"xwininfo", "-id", id})) return true;
+        std::this_thread::sleep_for(20ms);
     }
     return false;
 }

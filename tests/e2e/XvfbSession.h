@@ -50,7 +50,7 @@ public:
     /// Starts an X server with one screen of width x height pixels on a free display, and openbox on it
     /// when `windowManager`. Returns null (with the cause in `error`) when either does not come up.
     static std::unique_ptr<XvfbSession> Start(int width, int height, bool windowManager, std::string& error);
-    /// Ends the window manager and the server.
+    /// Ends the window manager and the server, each with its process group.
     ~XvfbSession();
     XvfbSession(const XvfbSession&) = delete;
     XvfbSession& operator=(const XvfbSession&) = delete;

@@ -90,10 +90,13 @@ protected:
 
 TEST_P(ZumvoPicture, TheScreenShowsTheBoardAndALeftStrokeMovesItsTiles) {
     std::optional<Board> before;
-    for (int attempt = 0; attempt < 50 && !before; ++attempt) {
-        std::this_thread::sleep_for(100ms);
-        if (const auto shot = session->Capture()) before = ReadBoard(*shot, *window);
-    }
+    e2e::WaitUntil(
+        5s,
+        [&] {
+            if (const auto shot = session->Capture()) before = ReadBoard(*shot, *window);
+            return before.has_value();
+        },
+        100ms);
     ASSERT_TRUE(before) << "no board on screen";
     session->SaveScreen(::testing::TempDir() + "zumvo-e2e-" + GetParam() + "-before.png");
     // A new board: two 2 tiles, one in the upper two rows and one in the lower two.
@@ -120,13 +123,13 @@ TEST_P(ZumvoPicture, TheScreenShowsTheBoardAndALeftStrokeMovesItsTiles) {
             }
     ASSERT_TRUE(session->HoldKey("Left", kKeyHold));
     std::optional<Board> after;
-    bool settled = false;
-    for (int attempt = 0; attempt < 50 && !settled; ++attempt) {
-        std::this_thread::sleep_for(100ms);
-        const auto shot = session->Capture();
-        if (shot) after = ReadBoard(*shot, *window);
-        settled = after && (*after != *before || !moved);
-    }
+    e2e::WaitUntil(
+        5s,
+        [&] {
+            if (const auto shot = session->Capture()) after = ReadBoard(*shot, *window);
+            return after && (*after != *before || !moved);
+        },
+        100ms);
     ASSERT_TRUE(after);
     session->SaveScreen(::testing::TempDir() + "zumvo-e2e-" + GetParam() + "-after.png");
     int added = 0;
@@ -182,14 +185,15 @@ TEST_P(ZumvoPicture, PlayingUntilNoMoveIsLeftShowsTheMessageAndSpaceStartsANewBo
     ASSERT_TRUE(over) << "no game over after 1500 random strokes";
 
     ASSERT_TRUE(session->HoldKey("space", kKeyHold));
-    bool restarted = false;
-    for (int attempt = 0; attempt < 50 && !restarted; ++attempt) {
-        std::this_thread::sleep_for(100ms);
-        const auto shot = session->Capture();
-        if (!shot || ShowsGameOver(*shot, *window)) continue;
-        const auto board = ReadBoard(*shot, *window);
-        restarted = board && IsNewBoard(*board);
-    }
+    const bool restarted = e2e::WaitUntil(
+        5s,
+        [&] {
+            const auto shot = session->Capture();
+            if (!shot || ShowsGameOver(*shot, *window)) return false;
+            const auto board = ReadBoard(*shot, *window);
+            return board && IsNewBoard(*board);
+        },
+        100ms);
     session->SaveScreen(::testing::TempDir() + "zumvo-e2e-" + GetParam() + "-restarted.png");
     EXPECT_TRUE(restarted);
 
@@ -228,13 +232,15 @@ protected:
 // after its pixels were lost, the whole picture comes back.
 TEST_P(ZumvoShownAgain, AWindowShownAgainWhileWaitingShowsTheWholePictureAgain) {
     std::optional<e2e::Screenshot> before;
-    for (int attempt = 0; attempt < 50; ++attempt) {
-        std::this_thread::sleep_for(100ms);
-        before = session->Capture();
-        if (before && ReadBoard(*before, *window)) break;
-    }
+    e2e::WaitUntil(
+        5s,
+        [&] {
+            before = session->Capture();
+            return before && ReadBoard(*before, *window);
+        },
+        100ms);
     ASSERT_TRUE(before && ReadBoard(*before, *window)) << "no board on screen";
-    // Long enough for many skipped frames.
+    // Long enough for many skipped frames: a check that nothing changes, which load can only weaken.
     std::this_thread::sleep_for(500ms);
     const auto waiting = session->Capture();
     ASSERT_TRUE(waiting);
@@ -251,8 +257,14 @@ TEST_P(ZumvoShownAgain, AWindowShownAgainWhileWaitingShowsTheWholePictureAgain) 
         ASSERT_TRUE(session->Tool({"xdotool", "windowmove", "--sync", covering->id, std::to_string(window->x + 50),
                                    std::to_string(window->y + 150)}));
     }
-    std::this_thread::sleep_for(300ms);
-    const auto hidden = session->Capture();
+    std::optional<e2e::Screenshot> hidden;
+    e2e::WaitUntil(
+        3s,
+        [&] {
+            hidden = session->Capture();
+            return hidden && WindowPixels(*hidden, *window) != WindowPixels(*before, *window);
+        },
+        100ms);
     ASSERT_TRUE(hidden);
     ASSERT_NE(WindowPixels(*hidden, *window), WindowPixels(*before, *window)) << "the window was not hidden";
     if (GetParam() == Hiding::Unmapped) {
@@ -263,11 +275,13 @@ TEST_P(ZumvoShownAgain, AWindowShownAgainWhileWaitingShowsTheWholePictureAgain) 
     }
     ASSERT_TRUE(session->Focus(window->id));
     std::vector<std::uint32_t> shown;
-    for (int attempt = 0; attempt < 30; ++attempt) {
-        std::this_thread::sleep_for(100ms);
-        if (const auto shot = session->Capture()) shown = WindowPixels(*shot, *window);
-        if (shown == WindowPixels(*before, *window)) break;
-    }
+    e2e::WaitUntil(
+        3s,
+        [&] {
+            if (const auto shot = session->Capture()) shown = WindowPixels(*shot, *window);
+            return shown == WindowPixels(*before, *window);
+        },
+        100ms);
     session->SaveScreen(::testing::TempDir() + "zumvo-e2e-shown-again.png");
     EXPECT_EQ(shown, WindowPixels(*before, *window)) << "the picture did not come back whole";
     zumvo->Signal(SIGTERM);

@@ -318,6 +318,33 @@ TEST(HitRegionCombine, FourModesByArea) {
     }
 }
 
+// Each named mode is its integer and gives what its operation gives.
+TEST(HitRegionCombine, NamedModesAreTheIntegersAndTheirOperations) {
+    auto a = Rect(0, 0, 10, 10);
+    auto b = Rect(5, 0, 15, 10);
+    using Operation = HitRegion* (HitRegion::*)(const HitRegion*) const;
+    const struct {
+        int mode;
+        int number;
+        Operation operation;
+    } cases[] = {{HitRegion::kCombineUnion, 0, &HitRegion::Union},
+                 {HitRegion::kCombineExclude, 1, &HitRegion::Exclude},
+                 {HitRegion::kCombineIntersect, 2, &HitRegion::Intersect},
+                 {HitRegion::kCombineXor, 3, &HitRegion::Xor}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.number);
+        EXPECT_EQ(c.mode, c.number);
+        std::unique_ptr<HitRegion> named(a->Combine(b.get(), c.mode));
+        std::unique_ptr<HitRegion> operated(((*a).*c.operation)(b.get()));
+        ASSERT_NE(named, nullptr);
+        ASSERT_NE(operated, nullptr);
+        const RECT2 x = named->GetBounds(), y = operated->GetBounds();
+        EXPECT_DOUBLE_EQ(x.left, y.left);
+        EXPECT_DOUBLE_EQ(x.right, y.right);
+        for (const double probe : {2.5, 7.5, 12.5}) EXPECT_EQ(named->HitTest(probe, 5), operated->HitTest(probe, 5));
+    }
+}
+
 TEST(HitRegionCombine, ResultHasNoOutlineUntilSimplify) {
     testing_support::MessageCapture capture;
     auto a = Rect(0, 0, 10, 10);

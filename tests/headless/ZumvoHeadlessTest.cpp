@@ -158,12 +158,17 @@ protected:
         if (capture) {
             settings.emplace_back("ZUMVO_CAPTURE_FRAMES", "all");
             settings.emplace_back("ZUMVO_CAPTURE", folder + "frame-%03d.png");
+        } else {
+            unsetenv("ZUMVO_CAPTURE_FRAMES");
+            unsetenv("ZUMVO_CAPTURE");
         }
+        // Set before the run and left set after it: the font library's start-up thread, which the run
+        // starts and which may still be reading the environment when Run returns, must not see it
+        // change (getenv against unsetenv on another thread crashes).
         for (const auto& [name, value] : settings) setenv(name, value.c_str(), 1);
         GameEngine* engine = GameEngine::Instance();
         engine->SetGame(new RecordingZumvo(record));
         EXPECT_EQ(engine->Run(platform::ProgramInstance(), 1), 0);
-        for (const auto& [name, value] : settings) unsetenv(name);
     }
     std::string folder;
 };

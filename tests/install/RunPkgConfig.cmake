@@ -2,7 +2,7 @@
 # but pkg-config's flags: each public header on its own, then a game through the one-include header.
 include(${CMAKE_CURRENT_LIST_DIR}/InstallTestSupport.cmake)
 file(REMOVE_RECURSE ${WORK_DIR})
-run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${WORK_DIR}/installed --component Unspecified)
+run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${WORK_DIR}/installed)
 file(RENAME ${WORK_DIR}/installed ${WORK_DIR}/moved)
 set(prefix ${WORK_DIR}/moved)
 

@@ -8,7 +8,7 @@ run(${CMAKE_COMMAND} -S ${ENGINE_SOURCE_DIR} -B ${WORK_DIR}/engine -DBUILD_SHARE
     -DZUMVO_BUILD_BENCH=OFF)
 run(${CMAKE_COMMAND} --build ${WORK_DIR}/engine --target zumvo_engine zumvo_embed_resources zumvo_compare zumvo_run --parallel 2)
 set(prefix ${WORK_DIR}/prefix)
-run(${CMAKE_COMMAND} --install ${WORK_DIR}/engine --prefix ${prefix} --component Unspecified)
+run(${CMAKE_COMMAND} --install ${WORK_DIR}/engine --prefix ${prefix})
 if(NOT EXISTS ${prefix}/lib/libzumvo_engine.so OR EXISTS ${prefix}/lib/libzumvo_engine.a)
   message(FATAL_ERROR "the shared build did not install lib/libzumvo_engine.so alone")
 endif()

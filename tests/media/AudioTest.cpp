@@ -4,10 +4,12 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <thread>
 
 #include "engine/events/Callable.h"
+#include "engine/platform/PrivateFolder.h"
 #include "tests/media/AudioTestSupport.h"
 #include "tests/support/PostedMessagePump.h"
 
@@ -270,14 +272,68 @@ TEST_F(AudioTest, AResourceIsExtractedBelowTheCurrentFolderAndOpened) {
     EXPECT_EQ(sent.Take().front(), L"open \"temp/" + a + L".wav\" type waveaudio alias " + a);
 }
 
-TEST_F(AudioTest, AMissingResourceGivesAnEmptyFileThatDoesNotOpen) {
+TEST_F(AudioTest, AMissingResourceLeavesNoFileAndDoesNotOpen) {
+    testing::internal::CaptureStderr();
     const Audio audio(999, String(L"MP3"));
+    const std::string said = testing::internal::GetCapturedStderr();
     const std::wstring a = Text(audio.GetAlias());
     EXPECT_EQ(Text(audio.GetPath()), L"temp/" + a + L".mp3");
     EXPECT_FALSE(audio.IsOpen());
-    const auto file = std::filesystem::path("temp") / (a + L".mp3");
-    ASSERT_TRUE(std::filesystem::exists(file));
-    EXPECT_EQ(std::filesystem::file_size(file), 0u);
+    EXPECT_FALSE(std::filesystem::exists("temp")) << "nor a folder for it";
+    EXPECT_NE(said.find("no such resource"), std::string::npos) << said;
+}
+
+// A sound an earlier run left below temp/ under the same name is not taken for the missing one.
+TEST_F(AudioTest, AMissingResourceDoesNotOpenAFileLeftUnderItsName) {
+    std::filesystem::create_directory("temp");
+    for (int alias = 0; alias < 50; ++alias)
+        std::filesystem::copy_file("tone.mp3", "temp/audio" + std::to_string(alias) + ".mp3");
+    testing::internal::CaptureStderr();
+    const Audio audio(999, String(L"MP3"));
+    testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(std::filesystem::exists(Text(audio.GetPath()))) << "the alias is past the files planted";
+    EXPECT_FALSE(audio.IsOpen());
+    EXPECT_EQ(sounds.Bytes(Text(audio.GetPath())), sounds.Bytes("tone.mp3")) << "the old file stays as it was";
+}
+
+// An installed game's folder is not writable; a file named temp stands in for that even for root.
+TEST_F(AudioTest, WhenTempCannotBeWrittenAResourceGoesToThePrivateFolderAndSaysWhere) {
+    std::ofstream(sounds.Folder() / "temp") << "not a folder";
+    testing::internal::CaptureStderr();
+    const Audio audio(AudioTestFolder::WAV_RESOURCE, String(L"WAV"));
+    const Audio second(AudioTestFolder::WAV_RESOURCE, String(L"WAV"));
+    const std::string said = testing::internal::GetCapturedStderr();
+    std::string error;
+    const std::filesystem::path folder = platform::PrivateFolder::Path(error);
+    const std::filesystem::path file(Text(audio.GetPath()));
+    EXPECT_EQ(file.parent_path(), folder);
+    EXPECT_EQ(file.filename().wstring(), Text(audio.GetAlias()) + L".wav");
+    EXPECT_TRUE(audio.IsOpen());
+    EXPECT_TRUE(second.IsOpen());
+    EXPECT_NEAR(audio.GetLength(), AudioTestFolder::SOUND_MS, 50);
+    EXPECT_EQ(sounds.Bytes(file), sounds.Bytes("tone.wav"));
+    const std::string line = "sound resources are written to " + folder.string() + ": temp/ below ";
+    const auto first = said.find(line);
+    EXPECT_NE(first, std::string::npos) << said;
+    EXPECT_EQ(said.find(line, first + 1), std::string::npos) << "one line, not one per sound:\n" << said;
+}
+
+// What the engine extracted goes when the program ends; what was there before stays.
+TEST_F(AudioTest, ExtractedFilesAndTheTempFolderTheEngineMadeAreRemovedAtExit) {
+    std::filesystem::create_directory("kept");
+    // The child forks from here, in this test's folder; nothing has started the media layer yet.
+    GTEST_FLAG_SET(death_test_style, "fast");
+    EXPECT_EXIT(
+        {
+            const Audio audio(AudioTestFolder::WAV_RESOURCE, String(L"WAV"));
+            if (!audio.IsOpen() || !std::filesystem::exists("temp")) std::_Exit(1);
+            std::filesystem::current_path("kept"); // a game may change folders; the files still go
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_FALSE(std::filesystem::exists(sounds.Folder() / "temp"));
+    EXPECT_TRUE(std::filesystem::is_empty(sounds.Folder() / "kept"));
 }
 
 } // namespace

@@ -30,6 +30,9 @@ void PutBigEndian(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes
     for (int shift = (bytes - 1) * 8; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(value >> shift));
 }
 
+constexpr std::uint32_t MANY_NOTES_TICKS_PER_QUARTER = 960;
+constexpr std::uint32_t MANY_NOTES_MICROSECONDS_PER_QUARTER = 50000;
+
 bool WriteMidi(int milliseconds, const std::filesystem::path& path) {
     const auto ticks = static_cast<std::uint32_t>(static_cast<long long>(milliseconds) * TICKS_PER_QUARTER * 1000 /
                                                   MICROSECONDS_PER_QUARTER);
@@ -103,6 +106,30 @@ std::filesystem::path MakeTestFolder(const char* name) {
                         (std::string("zumvo-") + name + "-" + std::to_string(static_cast<long>(getpid())));
     std::filesystem::create_directories(folder);
     return folder;
+}
+
+bool MakeManyNotesMidi(int notes, const std::filesystem::path& path) {
+    std::vector<std::uint8_t> track = {0x00, 0xFF, 0x51, 0x03};
+    PutBigEndian(track, MANY_NOTES_MICROSECONDS_PER_QUARTER, 3);
+    for (int i = 0; i < notes; ++i) {
+        const auto key = static_cast<std::uint8_t>(48 + i % 24);
+        track.insert(track.end(), {0x00, 0x90, key, 80, 0x01, key, 0x00});
+    }
+    track.insert(track.end(), {0x00, 0xFF, 0x2F, 0x00});
+    std::vector<std::uint8_t> file = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1};
+    PutBigEndian(file, MANY_NOTES_TICKS_PER_QUARTER, 2);
+    file.insert(file.end(), {'M', 'T', 'r', 'k'});
+    PutBigEndian(file, static_cast<std::uint32_t>(track.size()), 4);
+    file.insert(file.end(), track.begin(), track.end());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+    return static_cast<bool>(out);
+}
+
+int LengthOfManyNotesMidi(int notes) {
+    const long long microseconds =
+        static_cast<long long>(notes) * MANY_NOTES_MICROSECONDS_PER_QUARTER / MANY_NOTES_TICKS_PER_QUARTER;
+    return static_cast<int>((microseconds + 500) / 1000);
 }
 
 } // namespace testing_support

@@ -13,6 +13,12 @@ enum class SoundKind { Wav, Mp3, Midi, Ogg, Flac, Opus, Mp3WithoutLengthHeader }
 /// Returns false when the file could not be made (sox, lame or opusenc missing).
 bool MakeTestSound(SoundKind kind, int milliseconds, const std::filesystem::path& path);
 
+/// Writes a MIDI file of `notes` short notes one tick apart at 960 ticks a quarter and 50,000 us a
+/// quarter (the note-offs in running status, about 7 bytes a note), which lasts LengthOfManyNotesMidi.
+bool MakeManyNotesMidi(int notes, const std::filesystem::path& path);
+/// Its length in milliseconds, rounded.
+int LengthOfManyNotesMidi(int notes);
+
 /// A fresh folder for one test program's files, below the system's temporary folder.
 std::filesystem::path MakeTestFolder(const char* name);
 

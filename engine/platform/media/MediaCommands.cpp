@@ -30,6 +30,8 @@ DWORD SendMediaCommand(std::wstring_view command, wchar_t* reply, UINT replyLeng
     return result;
 }
 
+bool IsMediaDeviceReady(std::wstring_view alias) { return MediaDevices::Instance().IsReady(alias); }
+
 void SetMediaAudioSinkFactory(std::function<void*()> factory) {
     MediaDevices::Instance().Runtime().SetSinkFactory(std::move(factory));
 }

@@ -23,6 +23,14 @@ namespace platform {
 /// Main thread.
 DWORD SendMediaCommand(std::wstring_view command, wchar_t* reply, UINT replyLength, HWND notifyTarget);
 
+/// Whether the device `alias` takes a command now without waiting. A MIDI file ("type sequencer") opens
+/// with its length read from the file while its decoder prepares on another thread (it reads the whole
+/// file first); until that ends this is false, and a command that plays, pauses, resumes, stops or sets
+/// the volume waits for it. True for every other device and for an unknown alias. A file that then fails
+/// to prepare is said once on standard error, and those commands fail with MCIERR_INVALID_FILE. On the
+/// frame clock a MIDI file is prepared when it opens. Main thread.
+bool IsMediaDeviceReady(std::wstring_view alias);
+
 /// Makes the audio sink of the sounds opened from now on: `factory` returns a new GstElement*
 /// (floating) with a pad named "sink". An empty function restores the default (the sound device, or a
 /// fake sink that keeps real time when there is none). For tests and benchmarks. Main thread.

@@ -4,11 +4,13 @@
 #include <utility>
 #include <vector>
 
+#include "engine/platform/FileGuard.h"
 #include "engine/platform/FrameClock.h"
-
+#include "engine/platform/MessageBox.h"
 #include "engine/platform/MessageQueue.h"
 #include "engine/platform/Utf8.h"
 #include "engine/platform/media/MediaErrors.h"
+#include "engine/platform/media/MidiLength.h"
 
 namespace platform {
 
@@ -27,11 +29,13 @@ MediaDevices::MediaDevices()
 
 MediaDevices::~MediaDevices() {
     devices.clear();
+    abandoned.clear();
     DestroyMessageTarget(eventTarget);
 }
 
 DWORD MediaDevices::Execute(std::wstring_view text, std::wstring& reply, HWND notifyTarget) {
     reply.clear();
+    ReapAbandoned();
     MediaCommand command;
     if (const DWORD error = MediaCommand::Parse(text, command)) return error;
     if (command.verb == MediaVerb::Open) return Open(command);
@@ -39,6 +43,16 @@ DWORD MediaDevices::Execute(std::wstring_view text, std::wstring& reply, HWND no
     const auto found = devices.find(command.alias);
     if (found == devices.end()) return MCIERR_INVALID_DEVICE_NAME;
     Device& device = found->second;
+    if (command.verb == MediaVerb::Close && device.preparing && !device.pipeline->IsPrepared()) {
+        device.pipeline->Abandon();
+        abandoned.push_back(std::move(device.pipeline));
+        devices.erase(found);
+        return 0;
+    }
+    const bool needsPipeline = command.verb != MediaVerb::SetTimeFormat && command.verb != MediaVerb::StatusLength &&
+                               command.verb != MediaVerb::Close;
+    // A sound that failed to prepare plays as a play that failed; its length and close still work.
+    if (needsPipeline && !Settle(device)) return MCIERR_INVALID_FILE;
     switch (command.verb) {
     case MediaVerb::SetTimeFormat:
         return 0;
@@ -90,12 +104,53 @@ DWORD MediaDevices::Open(const MediaCommand& command) {
     if (devices.contains(command.alias)) return MCIERR_DUPLICATE_ALIAS;
     if (!runtime.Start()) return MCIERR_CANNOT_LOAD_DRIVER;
     auto pipeline = std::make_unique<MediaPipeline>(nextDeviceId, eventTarget);
-    if (const DWORD error = pipeline->Open(runtime, ToUtf8(command.path))) return error;
+    // On the frame clock a MIDI file opens as before: nothing is heard, and a run stays repeatable.
+    const bool background = command.deviceType == MediaDeviceType::Sequencer && !frameClocked;
+    if (const DWORD error = background ? OpenMidi(command, *pipeline) : pipeline->Open(runtime, ToUtf8(command.path))) {
+        return error;
+    }
     Device device;
     device.id = nextDeviceId++;
     device.pipeline = std::move(pipeline);
+    device.preparing = background;
+    device.path = command.path;
     devices.emplace(command.alias, std::move(device));
     return 0;
+}
+
+DWORD MediaDevices::OpenMidi(const MediaCommand& command, MediaPipeline& pipeline) {
+    const std::string path = ToUtf8(command.path);
+    std::string problem;
+    if (!FileGuard::CheckReadable(path, FileKind::Sound, problem)) return MCIERR_FILE_NOT_FOUND;
+    const auto length = MidiLength::OfFile(path, problem);
+    if (!length) return MCIERR_INVALID_FILE;
+    return pipeline.OpenInBackground(runtime, path, *length);
+}
+
+bool MediaDevices::IsReady(std::wstring_view alias) {
+    const auto found = devices.find(std::wstring(alias));
+    if (found == devices.end()) return true;
+    Device& device = found->second;
+    if (device.preparing && !device.pipeline->IsPrepared()) return false;
+    Settle(device);
+    return true;
+}
+
+bool MediaDevices::Settle(Device& device) {
+    if (device.preparing) {
+        device.preparing = false;
+        if (device.pipeline->FinishPreparing() != 0) {
+            device.failed = true;
+            WriteNotice(
+                L"sound \"" + device.path +
+                L"\" is not played: the file does not decode as a sound (damaged, or not the type its name says)");
+        }
+    }
+    return !device.failed;
+}
+
+void MediaDevices::ReapAbandoned() {
+    std::erase_if(abandoned, [](const std::unique_ptr<MediaPipeline>& pipeline) { return pipeline->IsPrepared(); });
 }
 
 DWORD MediaDevices::Play(Device& device, const MediaCommand& command, HWND notifyTarget) {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/platform/WinTypes.h"
 #include "engine/platform/media/GStreamerRuntime.h"
@@ -30,6 +31,10 @@ public:
     /// receives MM_MCINOTIFY for a play with notify. Returns 0 or a MCIERR_ code. Main thread.
     DWORD Execute(std::wstring_view text, std::wstring& reply, HWND notifyTarget);
 
+    /// False while the device `alias` prepares its sound on another thread (see MediaCommands.h); a
+    /// preparation found ended is taken up here, its failure said. Main thread.
+    bool IsReady(std::wstring_view alias);
+
     /// The sink hook of MediaCommands.h. Main thread.
     GStreamerRuntime& Runtime() { return runtime; }
 
@@ -49,9 +54,20 @@ private:
         // On the frame clock: the frame time (ns) the current play ends at, and what is left while paused.
         std::optional<std::int64_t> frameEnd;
         std::int64_t frameRemaining = 0;
+        // Opened with the pipeline still prerolling on its own thread; failed: that preroll failed.
+        bool preparing = false;
+        bool failed = false;
+        std::wstring path;
     };
 
     DWORD Open(const MediaCommand& command);
+    /// A MIDI file: its length read from the file, the decoder's preroll (which reads all of it) left
+    /// to run on another thread.
+    DWORD OpenMidi(const MediaCommand& command, MediaPipeline& pipeline);
+    /// Waits for a device's preparation to end, if it has not; false (once said) when it failed.
+    static bool Settle(Device& device);
+    /// Destroys the pipelines of closed devices whose preroll has ended since.
+    void ReapAbandoned();
     DWORD Play(Device& device, const MediaCommand& command, HWND notifyTarget);
     DWORD SetVolume(Device& device, int volume);
     static void Notify(Device& device, WPARAM result);
@@ -60,6 +76,8 @@ private:
     // Declared first so that GStreamer outlives every pipeline.
     GStreamerRuntime runtime;
     std::map<std::wstring, Device> devices;
+    // Pipelines of devices closed while prerolling, kept until their preroll has stopped.
+    std::vector<std::unique_ptr<MediaPipeline>> abandoned;
     HWND eventTarget = nullptr;
     UINT nextDeviceId = 1;
     bool frameClocked = false;

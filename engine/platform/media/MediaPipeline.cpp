@@ -15,17 +15,58 @@ namespace {
 constexpr guint PLAY_AUDIO_WITH_SOFT_VOLUME = 0x2 | 0x10;
 // A file that has not prerolled by then is not going to.
 constexpr GstClockTime PREROLL_TIMEOUT = 10 * GST_SECOND;
+// Off the main thread a long file may take its time; the limit only ends a decoder that hangs.
+constexpr GstClockTime BACKGROUND_PREROLL_TIMEOUT = 120 * GST_SECOND;
 } // namespace
 
 MediaPipeline::MediaPipeline(UINT device, HWND target) : deviceId(device), eventTarget(target) {}
 
 MediaPipeline::~MediaPipeline() {
+    if (preparer.joinable()) {
+        Abandon();
+        preparer.join();
+    }
     // Going to NULL joins the streaming threads, so no handler runs once the bus lets go of this.
     if (playbin) gst_element_set_state(playbin.get(), GST_STATE_NULL);
     if (bus) gst_bus_set_sync_handler(bus.get(), nullptr, nullptr, nullptr);
 }
 
 DWORD MediaPipeline::Open(const GStreamerRuntime& runtime, const std::string& path) {
+    if (const DWORD error = Build(runtime, path)) return error;
+    const DWORD result = Preroll(true, PREROLL_TIMEOUT);
+    // An MP3 without a frame stating its length: the decoder's guess comes from the first frames only.
+    if (result == 0) {
+        if (const auto estimate = Mp3Length::OfFile(path)) lengthMs = *estimate;
+    }
+    return result;
+}
+
+DWORD MediaPipeline::OpenInBackground(const GStreamerRuntime& runtime, const std::string& path, int knownLengthMs) {
+    if (const DWORD error = Build(runtime, path)) return error;
+    lengthMs = knownLengthMs;
+    prepared = false;
+    preparer = std::thread(&MediaPipeline::PrepareInBackground, this);
+    return 0;
+}
+
+void MediaPipeline::PrepareInBackground() {
+    preparedResult = Preroll(false, BACKGROUND_PREROLL_TIMEOUT);
+    // Stopped here, the decoder's thread is joined on this thread rather than the main one.
+    if (abandoned) gst_element_set_state(playbin.get(), GST_STATE_NULL);
+    prepared = true;
+}
+
+DWORD MediaPipeline::FinishPreparing() {
+    if (preparer.joinable()) preparer.join();
+    return preparedResult;
+}
+
+void MediaPipeline::Abandon() {
+    if (prepared || abandoned.exchange(true)) return;
+    gst_bus_post(bus.get(), gst_message_new_application(nullptr, gst_structure_new_empty("zumvo-abandon")));
+}
+
+DWORD MediaPipeline::Build(const GStreamerRuntime& runtime, const std::string& path) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(std::filesystem::path(path), error)) return MCIERR_FILE_NOT_FOUND;
 
@@ -50,26 +91,23 @@ DWORD MediaPipeline::Open(const GStreamerRuntime& runtime, const std::string& pa
 
     bus.reset(gst_element_get_bus(playbin.get()));
     gst_bus_set_sync_handler(bus.get(), &MediaPipeline::OnBusMessage, this, nullptr);
-    const DWORD result = Preroll();
-    // An MP3 without a frame stating its length: the decoder's guess comes from the first frames only.
-    if (result == 0) {
-        if (const auto estimate = Mp3Length::OfFile(path)) lengthMs = *estimate;
-    }
-    return result;
+    return 0;
 }
 
-DWORD MediaPipeline::Preroll() {
+DWORD MediaPipeline::Preroll(bool takeLength, GstClockTime timeout) {
     if (gst_element_set_state(playbin.get(), GST_STATE_PAUSED) == GST_STATE_CHANGE_FAILURE) {
         return MCIERR_INVALID_FILE;
     }
+    // An application message is Abandon's, which ends the wait as a failure.
     GstMessage* message = gst_bus_timed_pop_filtered(
-        bus.get(), PREROLL_TIMEOUT, static_cast<GstMessageType>(GST_MESSAGE_ASYNC_DONE | GST_MESSAGE_ERROR));
+        bus.get(), timeout,
+        static_cast<GstMessageType>(GST_MESSAGE_ASYNC_DONE | GST_MESSAGE_ERROR | GST_MESSAGE_APPLICATION));
     const bool done = message && GST_MESSAGE_TYPE(message) == GST_MESSAGE_ASYNC_DONE;
     if (message) gst_message_unref(message);
     if (!done) return MCIERR_INVALID_FILE;
 
     gint64 duration = 0;
-    if (gst_element_query_duration(playbin.get(), GST_FORMAT_TIME, &duration) && duration > 0) {
+    if (takeLength && gst_element_query_duration(playbin.get(), GST_FORMAT_TIME, &duration) && duration > 0) {
         lengthMs = static_cast<int>((duration + GST_MSECOND / 2) / GST_MSECOND);
     }
     // From here on the sync handler takes every message; drop what the preroll left queued.

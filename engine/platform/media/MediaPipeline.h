@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "engine/platform/WinTypes.h"
 
@@ -32,6 +33,24 @@ public:
     /// or MCIERR_CANNOT_LOAD_DRIVER (no pipeline or sink could be made). Main thread.
     DWORD Open(const GStreamerRuntime& runtime, const std::string& path);
 
+    /// Builds the pipeline on `path` (UTF-8) at once and prerolls it on a thread of its own, taking
+    /// `knownLengthMs` as the length (for files whose length is read without decoding: a MIDI file's
+    /// decoder reads the whole file before it prerolls). Returns 0 or MCIERR_CANNOT_LOAD_DRIVER. Until
+    /// IsPrepared, nothing but GetLengthMs, IsPrepared, FinishPreparing and Abandon may be called. Main
+    /// thread.
+    DWORD OpenInBackground(const GStreamerRuntime& runtime, const std::string& path, int knownLengthMs);
+
+    /// Whether no preroll is running on another thread (always, after Open). Main thread.
+    bool IsPrepared() const { return prepared; }
+
+    /// Waits for the preroll started by OpenInBackground; its result, 0 or MCIERR_INVALID_FILE (as for
+    /// Open). Main thread.
+    DWORD FinishPreparing();
+
+    /// Ends a preroll that is still running as soon as it can, leaving the pipeline stopped, so that
+    /// destroying it later (once IsPrepared) does not wait for the decoder. Main thread.
+    void Abandon();
+
     /// Length in milliseconds, known after a successful Open (0 if the stream does not say).
     int GetLengthMs() const { return lengthMs; }
 
@@ -52,7 +71,10 @@ public:
 private:
     static GstBusSyncReply OnBusMessage(GstBus* bus, GstMessage* message, gpointer self);
     static GstPadProbeReturn OnSinkEvent(GstPad* pad, GstPadProbeInfo* info, gpointer self);
-    DWORD Preroll();
+    DWORD Build(const GStreamerRuntime& runtime, const std::string& path);
+    /// Prerolls within `timeout`, then rests. `takeLength`: the stream's duration becomes the length.
+    DWORD Preroll(bool takeLength, GstClockTime timeout);
+    void PrepareInBackground();
     void Rest();
     /// Prerolls again a pipeline that rests; false when it does not. Blocks until prerolled.
     bool Wake();
@@ -79,6 +101,12 @@ private:
     std::atomic<unsigned> streamEpoch{0};
     std::atomic<unsigned> endedEpoch{0};
     std::atomic<bool> prerolled{false};
+
+    // The preroll of OpenInBackground: the thread writes preparedResult, then sets prepared.
+    std::thread preparer;
+    DWORD preparedResult = 0;
+    std::atomic<bool> prepared{true};
+    std::atomic<bool> abandoned{false};
 };
 
 } // namespace platform

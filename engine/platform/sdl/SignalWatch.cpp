@@ -15,6 +15,7 @@
 
 #include "engine/platform/Diagnostics.h"
 #include "engine/platform/MessageBox.h"
+#include "engine/platform/PrivateFolder.h"
 
 namespace platform {
 
@@ -52,6 +53,8 @@ const char* SignalName(int number) {
 }
 
 [[noreturn]] void EndNow(int number, const char* reason) {
+    // _exit skips the exit handlers, so the engine's temporary files go here (a thread, not the handler).
+    PrivateFolder::RemoveNow();
     char line[256];
     const int length =
         std::snprintf(line, sizeof line, "%s%s: %s %s; ending at once with exit code %d\n", Diagnostics::kEngineTag,

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "engine/platform/sdl/SessionBus.h"
 #include "engine/platform/sdl/X11ErrorFilter.h"
 
 namespace platform {
@@ -18,6 +19,7 @@ bool DriverWasAskedFor() {
 std::unique_ptr<VideoSystem> VideoSystem::Start(std::string& error) {
     // Before the video starts, so that SDL's X11 video passes its errors on to the filter.
     X11ErrorFilter::Install();
+    SessionBus::AvoidNeedlessStart();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("SDL could not start its video: ") + SDL_GetError();
         return nullptr;

@@ -3,13 +3,14 @@
 #include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
 #include <pango/pangofc-fontmap.h>
-#include <unistd.h>
 
+#include <atomic>
 #include <fstream>
 #include <memory>
 #include <system_error>
 
 #include "engine/platform/FileGuard.h"
+#include "engine/platform/PrivateFolder.h"
 
 namespace platform {
 
@@ -26,36 +27,6 @@ unsigned CountFaces(const std::filesystem::path& file) {
     const auto* name = reinterpret_cast<const FcChar8*>(file.c_str());
     return FcFreeTypeQueryAll(name, -1, nullptr, nullptr, faces.get());
 }
-
-/// A folder of this process for fonts that came as bytes; removed at the end of the process, after
-/// everything that could still read the files has gone.
-class PrivateFolder {
-public:
-    PrivateFolder() = default;
-    ~PrivateFolder() {
-        std::error_code ignored;
-        if (!path.empty()) std::filesystem::remove_all(path, ignored);
-    }
-    PrivateFolder(const PrivateFolder&) = delete;
-    PrivateFolder& operator=(const PrivateFolder&) = delete;
-
-    /// A new file name in the folder, which is made on first use; empty when it cannot be made.
-    std::filesystem::path NextFile() {
-        std::error_code failed;
-        if (path.empty()) {
-            const auto wanted = std::filesystem::temp_directory_path(failed) /
-                                ("zumvo-fonts-" + std::to_string(static_cast<long>(getpid())));
-            std::filesystem::create_directories(wanted, failed);
-            if (failed || !std::filesystem::is_directory(wanted, failed)) return {};
-            path = wanted;
-        }
-        return path / ("font-" + std::to_string(++count));
-    }
-
-private:
-    std::filesystem::path path;
-    int count = 0;
-};
 
 bool Readable(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -97,12 +68,14 @@ bool FontFiles::AddFile(const std::filesystem::path& file, std::string& error) {
 }
 
 bool FontFiles::AddData(std::span<const std::byte> bytes, std::string& error) {
-    static PrivateFolder folder;
-    const std::filesystem::path file = folder.NextFile();
-    if (file.empty()) {
-        error = "no folder for the font's file";
+    static std::atomic<int> count{0};
+    std::string folderError;
+    const std::filesystem::path folder = PrivateFolder::Path(folderError);
+    if (folder.empty()) {
+        error = "no folder for the font's file (" + folderError + ")";
         return false;
     }
+    const std::filesystem::path file = folder / ("font-" + std::to_string(++count));
     {
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));

@@ -17,7 +17,7 @@ public:
     /// Adds the file's families. False, with the cause in `error`, for a missing file, one that
     /// cannot be read or one that holds no font.
     static bool AddFile(const std::filesystem::path& file, std::string& error);
-    /// Writes the bytes to a file of its own in a private folder, which is removed when the process
+    /// Writes the bytes to a file of its own in the process's PrivateFolder, which is removed when the process
     /// ends, and adds that file. False, with the cause in `error`, for bytes that hold no font.
     static bool AddData(std::span<const std::byte> bytes, std::string& error);
 };
