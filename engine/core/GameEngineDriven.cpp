@@ -185,8 +185,11 @@ bool GameEngine::CaptureFrame(long long frame) {
     std::error_code ignored;
     if (!folder.empty()) std::filesystem::create_directories(folder, ignored);
     std::string problem;
-    if (platform::WritePngFile(path, renderTarget->GetPixels(), renderTarget->GetWidth(), renderTarget->GetHeight(),
-                               renderTarget->GetStride(), problem)) {
+    // A capture pattern can name the script itself (frame-%d.txt with frame 1 the script): never write over it.
+    if (!drivenRun->ScriptPath().empty() && platform::FileGuard::IsSameFile(path, drivenRun->ScriptPath()))
+        problem = "it is the input script (ZUMVO_INPUT), which a capture never overwrites";
+    else if (platform::WritePngFile(path, renderTarget->GetPixels(), renderTarget->GetWidth(),
+                                    renderTarget->GetHeight(), renderTarget->GetStride(), problem)) {
         return true;
     }
     platform::Diagnostics::Report("ZUMVO_CAPTURE: frame " + std::to_string(frame) + " could not be written to " + path);

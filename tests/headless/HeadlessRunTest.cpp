@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "engine/platform/Utf8.h"
 #include "engine/platform/images/ImageDecoder.h"
@@ -221,6 +223,28 @@ TEST(HeadlessRun, ACaptureThatCannotBeWrittenEndsTheRunWithExitCodeThree) {
         EXPECT_TRUE(run.HasLine("[zumvo] " + file + ": " + c.cause + "; the run ends with exit code 3")) << run.output;
         EXPECT_TRUE(run.HasLine("finish frames " + frame)) << run.output;
     }
+}
+
+// A capture pattern that names the input script (here frame 3's file) must not write over it.
+TEST(HeadlessRun, ACaptureNeverWritesOverTheInputScript) {
+    const std::string folder = headless::FreshFolder("capture-over-script");
+    const std::string text = "1 key down Left\n2 key up Left\n";
+    const std::string script = folder + "shot-3.png";
+    headless::WriteFile(script, text);
+    const auto run = Probe({{"FIXED_STEP", "0.02"},
+                            {"FRAMES", "10"},
+                            {"INPUT", script},
+                            {"CAPTURE", folder + "shot-%d.png"},
+                            {"CAPTURE_FRAMES", "1-10"}},
+                           {});
+    EXPECT_EQ(run.exitCode, 3) << run.output;
+    EXPECT_TRUE(run.HasLine("[zumvo] " + script +
+                            ": it is the input script (ZUMVO_INPUT), which a capture never overwrites; the run "
+                            "ends with exit code 3"))
+        << run.output;
+    std::ifstream kept(script, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), text);
+    EXPECT_TRUE(std::filesystem::exists(folder + "shot-2.png"));
 }
 
 TEST(HeadlessRun, ScriptEventsAndCapturesPastTheLastFrameAreReported) {

@@ -37,6 +37,8 @@ public:
 
     bool CapturesFrame(long long frame) const;
     std::string CaptureFileName(long long frame) const;
+    /// The input script's file name, empty without one.
+    const std::string& ScriptPath() const { return settings.scriptPath; }
     /// Whether the run ends after this frame (ZUMVO_FRAMES).
     bool IsLastFrame(long long frame) const;
 

@@ -53,6 +53,7 @@ bool RunSettings::Read(const Lookup& lookup, RunSettings& out, std::string& erro
     if (const auto script = settings.Value(Setting::Input)) {
         if (!InputScript::Load(*script, out.script, error)) return false;
         out.hasScript = true;
+        out.scriptPath = *script;
     }
     return true;
 }

@@ -36,6 +36,8 @@ struct RunSettings {
     std::optional<double> fixedStep;
     std::optional<unsigned> seed;
     bool hasScript = false;
+    /// The script's file name as given, so that nothing the run writes lands on it.
+    std::string scriptPath;
     InputScript script;
     std::optional<CapturePattern> capture;
     FrameSelection captureFrames;
