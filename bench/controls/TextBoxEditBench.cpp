@@ -8,6 +8,7 @@
 
 #include "engine/core/GameEngine.h"
 #include "engine/events/TextBox.h"
+#include "engine/platform/Clipboard.h"
 #include "engine/platform/KeyTable.h"
 #include "engine/platform/canvas/Canvas.h"
 #include "engine/platform/controls/ChildWindows.h"
@@ -15,7 +16,6 @@
 #include "engine/platform/controls/ControlPainter.h"
 #include "engine/platform/controls/EditBehavior.h"
 #include "engine/platform/record/FrameRecorder.h"
-#include "engine/platform/sdl/Clipboard.h"
 
 namespace {
 

@@ -6,17 +6,17 @@
 #include "engine/drawing/Font.h"
 #include "engine/events/StopWatch.h"
 #include "engine/platform/Clock.h"
+#include "engine/platform/EventPump.h"
+#include "engine/platform/GameWindow.h"
+#include "engine/platform/Gamepads.h"
 #include "engine/platform/KeyFrames.h"
 #include "engine/platform/KeyTable.h"
 #include "engine/platform/MessageBox.h"
+#include "engine/platform/SyntheticInput.h"
 #include "engine/platform/canvas/Canvas.h"
 #include "engine/platform/console/Console.h"
 #include "engine/platform/headless/DrivenRun.h"
 #include "engine/platform/record/PaintCycle.h"
-#include "engine/platform/sdl/EventPump.h"
-#include "engine/platform/sdl/Gamepads.h"
-#include "engine/platform/sdl/SyntheticInput.h"
-#include "engine/platform/sdl/Window.h"
 
 GameEngine* GameEngine::gameEngine = nullptr;
 

@@ -52,7 +52,7 @@ class KeyFrames;
 class EventPump;
 class PaintCycle;
 class Gamepads;
-class Window;
+class GameWindow;
 struct PostedMessage;
 class SolidBrush;
 class SyntheticInput;
@@ -549,7 +549,7 @@ private:
     std::unique_ptr<StopWatch> frameWatch;
     // The main window; EndFrame presents through it, CreateDeviceResources sets its pacing
     // (window->SetPresentPacing(verticalSync)). The pump is declared after it, so it goes first.
-    std::unique_ptr<platform::Window> window;
+    std::unique_ptr<platform::GameWindow> window;
     std::unique_ptr<platform::Gamepads> gamepads; // made with the window; the pump feeds them
     std::unique_ptr<platform::EventPump> eventPump;
     int cursorCount = 0; // the cursor shows while this display count is 0 or more

@@ -7,6 +7,7 @@
 #include "engine/drawing/Font.h"
 #include "engine/geometry/HitRegion.h"
 #include "engine/media/Bitmap.h"
+#include "engine/platform/GameWindow.h"
 #include "engine/platform/MessageBox.h"
 #include "engine/platform/Settings.h"
 #include "engine/platform/canvas/Canvas.h"
@@ -16,7 +17,6 @@
 #include "engine/platform/controls/ControlPainter.h"
 #include "engine/platform/geometry/GeometryFactory.h"
 #include "engine/platform/record/PaintCycle.h"
-#include "engine/platform/sdl/Window.h"
 
 namespace {
 

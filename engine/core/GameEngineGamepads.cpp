@@ -1,6 +1,6 @@
 // Gamepads: their state for polling, and their button changes for the game.
 #include "engine/core/GameEngine.h"
-#include "engine/platform/sdl/Gamepads.h"
+#include "engine/platform/Gamepads.h"
 
 int GameEngine::GetGamepadCount() const { return gamepads ? gamepads->Count() : 0; }
 

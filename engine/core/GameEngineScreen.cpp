@@ -1,6 +1,6 @@
 // Full-screen mode and window placement of the engine.
 #include "engine/core/GameEngine.h"
-#include "engine/platform/sdl/Window.h"
+#include "engine/platform/GameWindow.h"
 
 bool GameEngine::EnterFullScreen() {
     if (fullScreen || !window) return false;

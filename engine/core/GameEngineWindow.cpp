@@ -5,18 +5,18 @@
 
 #include "engine/events/StopWatch.h"
 #include "engine/platform/Diagnostics.h"
+#include "engine/platform/EventPump.h"
+#include "engine/platform/GameWindow.h"
+#include "engine/platform/Gamepads.h"
 #include "engine/platform/KeyFrames.h"
 #include "engine/platform/MessageQueue.h"
+#include "engine/platform/SignalWatch.h"
 #include "engine/platform/Utf8.h"
 #include "engine/platform/controls/ChildWindows.h"
 #include "engine/platform/controls/ControlInput.h"
 #include "engine/platform/headless/DrivenRun.h"
 #include "engine/platform/record/PaintCycle.h"
 #include "engine/platform/resources/Resources.h"
-#include "engine/platform/sdl/EventPump.h"
-#include "engine/platform/sdl/Gamepads.h"
-#include "engine/platform/sdl/SignalWatch.h"
-#include "engine/platform/sdl/Window.h"
 
 namespace {
 constexpr double kLongestFrame = 0.05;
@@ -117,7 +117,7 @@ bool GameEngine::CreateGameWindow(int) {
     settings.icon = FindIcon(iconId, smallIconId);
     settings.headless = drivenRun && drivenRun->IsHeadless();
     std::string error;
-    auto created = platform::Window::Create(settings, error);
+    auto created = platform::GameWindow::Create(settings, error);
     if (!created) {
         platform::Diagnostics::Report((settings.title.empty() ? std::string("Game") : settings.title) +
                                       ": cannot open the window: " + error);
@@ -126,7 +126,7 @@ bool GameEngine::CreateGameWindow(int) {
     window = std::move(created);
     gamepads = std::make_unique<platform::Gamepads>();
     eventPump = std::make_unique<platform::EventPump>(*window, gamepads.get());
-    platform::Window::ShowCursor(cursorCount >= 0);
+    platform::GameWindow::ShowCursor(cursorCount >= 0);
     HandleMessage(window->GetHandle(), WM_CREATE, 0, 0);
     windowHandle = window->GetHandle();
     platform::SetRepaintHandler([](HWND) {
@@ -242,6 +242,6 @@ void GameEngine::RequestRepaint() {
 
 void GameEngine::SetCursorVisible(bool visible) {
     cursorCount += visible ? 1 : -1;
-    if (window) platform::Window::ShowCursor(cursorCount >= 0);
+    if (window) platform::GameWindow::ShowCursor(cursorCount >= 0);
     RequestRepaint();
 }

@@ -8,8 +8,8 @@
 
 #include "engine/platform/Diagnostics.h"
 #include "engine/platform/Settings.h"
+#include "engine/platform/SystemMessageBox.h"
 #include "engine/platform/Utf8.h"
-#include "engine/platform/sdl/SystemMessageBox.h"
 
 namespace platform {
 

@@ -4,8 +4,8 @@
 
 #include <functional>
 
+#include "engine/platform/PostedMessages.h"
 #include "engine/platform/WinTypes.h"
-#include "engine/platform/sdl/PostedMessages.h"
 
 namespace platform {
 

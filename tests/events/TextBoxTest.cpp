@@ -9,10 +9,10 @@
 
 #include "engine/core/GameEngine.h"
 #include "engine/events/Button.h"
+#include "engine/platform/Clipboard.h"
 #include "engine/platform/KeyTable.h"
 #include "engine/platform/controls/ChildWindows.h"
 #include "engine/platform/controls/ControlInput.h"
-#include "engine/platform/sdl/Clipboard.h"
 #include "tests/support/TextTyping.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/platform/sdl/SignalWatch.h"
+#include "engine/platform/SignalWatch.h"
 #include "tests/support/TestSounds.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <system_error>
 
 #include "engine/core/GameEngine.h"
-#include "engine/platform/sdl/PostedMessages.h"
+#include "engine/platform/PostedMessages.h"
 #include "tools/run/Leftovers.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <cwctype>
 
+#include "engine/platform/Clipboard.h"
 #include "engine/platform/WinTypes.h"
 #include "engine/platform/controls/TextMeasure.h"
-#include "engine/platform/sdl/Clipboard.h"
 
 namespace platform {
 

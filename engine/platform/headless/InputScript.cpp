@@ -4,9 +4,9 @@
 #include <optional>
 
 #include "engine/platform/FileGuard.h"
+#include "engine/platform/KeyMap.h"
+#include "engine/platform/SyntheticInput.h"
 #include "engine/platform/headless/KeyNames.h"
-#include "engine/platform/sdl/KeyMap.h"
-#include "engine/platform/sdl/SyntheticInput.h"
 
 namespace platform {
 

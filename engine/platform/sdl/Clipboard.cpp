@@ -1,4 +1,4 @@
-#include "engine/platform/sdl/Clipboard.h"
+#include "engine/platform/Clipboard.h"
 
 #include <SDL.h>
 

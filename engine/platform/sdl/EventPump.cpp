@@ -1,13 +1,13 @@
-#include "engine/platform/sdl/EventPump.h"
+#include "engine/platform/EventPump.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 
+#include "engine/platform/Gamepads.h"
+#include "engine/platform/KeyMap.h"
 #include "engine/platform/KeyTable.h"
 #include "engine/platform/Utf8.h"
-#include "engine/platform/sdl/Gamepads.h"
-#include "engine/platform/sdl/KeyMap.h"
 #include "engine/platform/sdl/Window.h"
 
 namespace platform {
@@ -46,7 +46,7 @@ WPARAM MouseKeyFlags(std::uint32_t buttons, bool shift, bool control) {
     return flags;
 }
 
-EventPump::EventPump(Window& target, Gamepads* pads) : window(target), gamepads(pads) {}
+EventPump::EventPump(GameWindow& target, Gamepads* pads) : window(target), gamepads(pads) {}
 
 EventPump::~EventPump() {
     const Uint32 type = PostedMessageEventType();

@@ -1,4 +1,4 @@
-#include "engine/platform/sdl/Gamepads.h"
+#include "engine/platform/Gamepads.h"
 
 #include <SDL.h>
 
@@ -29,7 +29,7 @@ Gamepads::Gamepads() : started(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) 
 
 Gamepads::~Gamepads() {
     for (Pad& pad : pads) {
-        if (pad.controller != nullptr) SDL_GameControllerClose(pad.controller);
+        if (pad.controller != nullptr) SDL_GameControllerClose(static_cast<SDL_GameController*>(pad.controller));
     }
     if (started) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
@@ -82,7 +82,7 @@ int Gamepads::Close(Pad& pad, int number, ButtonChange (&changes)[GAMEPAD_BUTTON
     pad.connected.store(false);
     const std::uint32_t held = pad.buttons.exchange(0);
     for (auto& axis : pad.axes) axis.store(0);
-    SDL_GameControllerClose(pad.controller);
+    SDL_GameControllerClose(static_cast<SDL_GameController*>(pad.controller));
     pad.controller = nullptr;
     pad.instance = -1;
     int count = 0;

@@ -1,4 +1,4 @@
-#include "engine/platform/sdl/PostedMessages.h"
+#include "engine/platform/PostedMessages.h"
 
 #include <SDL.h>
 

@@ -1,4 +1,4 @@
-#include "engine/platform/sdl/SignalWatch.h"
+#include "engine/platform/SignalWatch.h"
 
 #include <SDL.h>
 #include <errno.h>

@@ -1,10 +1,10 @@
-#include "engine/platform/sdl/SyntheticInput.h"
+#include "engine/platform/SyntheticInput.h"
 
 #include <SDL.h>
 
 #include <cstring>
 
-#include "engine/platform/sdl/KeyMap.h"
+#include "engine/platform/KeyMap.h"
 #include "engine/platform/sdl/Window.h"
 
 namespace platform {
@@ -20,7 +20,7 @@ std::size_t TextPiece(std::string_view text) {
 }
 } // namespace
 
-SyntheticInput::SyntheticInput(const Window& window) : windowId(window.GetId()) {}
+SyntheticInput::SyntheticInput(const GameWindow& window) : windowId(window.GetId()) {}
 
 bool SyntheticInput::Key(int virtualKey, bool down) {
     const int scancode = ScancodeFromVirtualKey(virtualKey);

@@ -1,4 +1,4 @@
-#include "engine/platform/sdl/SystemMessageBox.h"
+#include "engine/platform/SystemMessageBox.h"
 
 #include <SDL.h>
 

@@ -81,6 +81,10 @@ void WaitForBordersOf(SDL_Window* window, int& top, int& left, int& bottom, int&
 }
 } // namespace
 
+std::unique_ptr<GameWindow> GameWindow::Create(const WindowSettings& settings, std::string& error) {
+    return Window::Create(settings, error);
+}
+
 std::unique_ptr<Window> Window::Create(const WindowSettings& settings, std::string& error) {
     std::unique_ptr<Window> created(new Window());
     if (!created->Open(settings, error)) return nullptr;
@@ -346,8 +350,8 @@ void Window::LeaveFullScreen() {
     SDL_SetWindowSize(window, clientWidth, clientHeight);
 }
 
-void Window::ShowCursor(bool shown) { SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE); }
+void GameWindow::ShowCursor(bool shown) { SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE); }
 
-bool Window::IsCursorShown() { return SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE; }
+bool GameWindow::IsCursorShown() { return SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE; }
 
 } // namespace platform

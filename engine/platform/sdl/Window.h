@@ -9,7 +9,7 @@
 #include <span>
 #include <string>
 
-#include "engine/platform/PresentTarget.h"
+#include "engine/platform/GameWindow.h"
 #include "engine/platform/WinTypes.h"
 
 struct SDL_Window;
@@ -20,17 +20,10 @@ namespace platform {
 
 class VideoSystem;
 
-struct WindowSettings {
-    std::string title;                 ///< UTF-8 caption
-    int width = 0;                     ///< client width in pixels
-    int height = 0;                    ///< client height in pixels
-    std::span<const std::byte> icon{}; ///< encoded image bytes (PNG), or empty for no icon
-    bool headless = false;             ///< on SDL's dummy driver, shown nowhere; Present only paces
-};
-
 /// One top-level window, captioned, not resizable, with a client area of exactly the configured size,
-/// centred on the primary display. Main thread, except where a function says otherwise.
-class Window : public PresentTarget {
+/// centred on the primary display; a headless one (WindowSettings::headless) is on SDL's dummy driver.
+/// Main thread, except where a function says otherwise.
+class Window : public GameWindow {
 public:
     /// Starts the video system and creates and shows the window. The picture goes through an accelerated
     /// renderer where the machine has a hardware one, else through the window surface; the environment
@@ -45,13 +38,11 @@ public:
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    /// The engine's opaque handle of this window (its address).
-    HWND GetHandle() const { return reinterpret_cast<HWND>(const_cast<Window*>(this)); }
     /// SDL's window id, which the window's events carry. The window makes itself the owner of the
     /// message boxes while it exists.
-    std::uint32_t GetId() const { return windowId; }
-    int GetClientWidth() const { return clientWidth; }
-    int GetClientHeight() const { return clientHeight; }
+    std::uint32_t GetId() const override { return windowId; }
+    int GetClientWidth() const override { return clientWidth; }
+    int GetClientHeight() const override { return clientHeight; }
 
     /// Shows one picture of GetClientWidth() x GetClientHeight() pixels, 32-bit premultiplied ARGB as Cairo's
     /// ARGB32 lays it out (little-endian BGRA bytes), `stride` bytes from one row to the next. With
@@ -63,20 +54,20 @@ public:
     /// change on the screen; with none, nothing is shown and only the pacing waits.
     bool PresentRects(const std::uint32_t* argbPixels, int stride, std::span<const RECT> rects) override;
     /// Whether presents wait for the display's refresh (vertical sync); on by default.
-    void SetPresentPacing(bool verticalSync);
+    void SetPresentPacing(bool verticalSync) override;
     /// Records that SDL reported a render device reset: the next Present returns false.
-    void MarkDeviceLost() { deviceLost = true; }
+    void MarkDeviceLost() override { deviceLost = true; }
     /// Whether presents go through an accelerated renderer (else through the window surface).
     bool IsAccelerated() const { return renderer != nullptr; }
 
     /// The outer top-left corner (border included) in screen pixels.
-    POINT GetOuterPosition() const;
+    POINT GetOuterPosition() const override;
     /// Moves the outer top-left corner to x, y without resizing.
-    void SetOuterPosition(int x, int y);
+    void SetOuterPosition(int x, int y) override;
     /// Left and top border sizes the window manager reports (0, 0 without borders or manager).
     POINT GetBorderSize() const;
     /// Adds or removes the caption and border; the client size is kept.
-    void SetBordered(bool bordered);
+    void SetBordered(bool bordered) override;
     /// Whether the caption and border are on. The engine only sets them; the window's tests read them
     /// back here, as a window manager's frame is not visible to SDL's dummy driver.
     bool IsBordered() const;
@@ -86,15 +77,9 @@ public:
     static bool HasDisplayMode(int width, int height);
     /// Switches the display to the width x height mode and the window to full screen. Returns false,
     /// with nothing changed, when no such mode exists or SDL refuses it.
-    bool EnterFullScreen(int width, int height);
+    bool EnterFullScreen(int width, int height) override;
     /// Back to the desktop mode and a window of the configured client size.
-    void LeaveFullScreen();
-
-    /// Shows or hides the mouse cursor over the window.
-    static void ShowCursor(bool shown);
-    /// Whether the cursor is shown. The engine keeps its own display count and only sets the cursor;
-    /// its tests read SDL's state back here to see that the count reached it.
-    static bool IsCursorShown();
+    void LeaveFullScreen() override;
 
 private:
     Window() = default;

@@ -1,9 +1,8 @@
 #pragma once
 // The sound device the effects play on: SDL's audio output with a small buffer, whose thread pulls the
-// mix from EffectMixer.
+// mix from EffectMixer. The implementation is in engine/platform/sdl.
 
-#include <SDL2/SDL.h>
-
+#include <cstdint>
 #include <memory>
 
 namespace platform {
@@ -23,10 +22,9 @@ public:
     EffectDevice& operator=(const EffectDevice&) = delete;
 
 private:
-    explicit EffectDevice(SDL_AudioDeviceID opened) : device(opened) {}
-    static void SDLCALL Pull(void* mixer, Uint8* stream, int length);
+    explicit EffectDevice(std::uint32_t opened) : device(opened) {}
 
-    SDL_AudioDeviceID device;
+    std::uint32_t device; // SDL's audio device id
 };
 
 } // namespace platform

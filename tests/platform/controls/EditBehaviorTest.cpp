@@ -4,9 +4,9 @@
 
 #include <string>
 
+#include "engine/platform/Clipboard.h"
 #include "engine/platform/WinTypes.h"
 #include "engine/platform/controls/TextMeasure.h"
-#include "engine/platform/sdl/Clipboard.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Gamepads found, read and lost through the event pump, with SDL's virtual joysticks as the pads.
-#include "engine/platform/sdl/Gamepads.h"
+#include "engine/platform/Gamepads.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/EventPump.h"
 #include "engine/platform/MessageQueue.h"
-#include "engine/platform/sdl/EventPump.h"
 #include "engine/platform/sdl/Window.h"
 #include "tests/support/VirtualGamepad.h"
 

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <thread>
 
-#include "engine/platform/sdl/SignalWatch.h"
+#include "engine/platform/SignalWatch.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/platform/SyntheticInput.h"
 #include "engine/platform/headless/InputScript.h"
-#include "engine/platform/sdl/SyntheticInput.h"
 
 namespace testing_support {
 

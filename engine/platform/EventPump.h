@@ -1,6 +1,7 @@
 #pragma once
 // The main thread's queue: SDL's events for the main window, translated into the engine's Windows
 // messages, interleaved with the messages posted to the main thread, in the order they arrived.
+// Implemented in engine/platform/sdl.
 
 #include <atomic>
 #include <cstdint>
@@ -12,7 +13,7 @@
 namespace platform {
 
 class Gamepads;
-class Window;
+class GameWindow;
 
 /// Takes events from SDL and hands them out one message at a time. Besides the messages it updates the
 /// key table from key events and releases every key when the window loses the focus. Main thread,
@@ -21,7 +22,7 @@ class EventPump {
 public:
     /// With `gamepads`, controller events update them and their button changes become WM_GAMEPADBUTTON
     /// messages; the pads must outlive the pump.
-    explicit EventPump(Window& window, Gamepads* gamepads = nullptr);
+    explicit EventPump(GameWindow& window, Gamepads* gamepads = nullptr);
     /// Frees the posted messages still queued.
     ~EventPump();
     EventPump(const EventPump&) = delete;
@@ -49,7 +50,7 @@ private:
     void Add(UINT message, WPARAM wParam, LPARAM lParam);
     WPARAM MouseFlags() const;
 
-    Window& window;
+    GameWindow& window;
     Gamepads* gamepads;
     std::deque<PostedMessage> pending;
     std::atomic<bool> paintPending{false};

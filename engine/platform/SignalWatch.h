@@ -1,7 +1,7 @@
 #pragma once
 // Termination requests (SIGINT, SIGTERM) that always end the program: the first one asks the message
 // loop to end in order; when it cannot (a long call on the main thread, a modal message box) the
-// program ends at once.
+// program ends at once. Implemented in engine/platform/sdl (the quit request is the window system's).
 
 #include <atomic>
 #include <memory>

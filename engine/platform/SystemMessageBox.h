@@ -1,12 +1,12 @@
 #pragma once
-// The desktop's own message box, on SDL.
+// The desktop's own message box; the implementation is on SDL (engine/platform/sdl).
 
 #include <string>
 
 namespace platform {
 
 /// Whether a box can be shown at all: a display to show it on (DISPLAY or WAYLAND_DISPLAY is set) and
-/// a video driver that shows windows (not SDL_VIDEODRIVER=dummy or offscreen). Any thread.
+/// a video driver that shows windows (not the dummy or offscreen one). Any thread.
 bool CanShowSystemMessageBox();
 
 /// Shows a modal box with the warning or error icon, the caption and the text (UTF-8), owned by the

@@ -1,7 +1,8 @@
 #pragma once
 // Keyboard and mouse input made up by the program (an input script), queued as the window system's
 // own events, so that it takes exactly the way real input takes: the event pump, the key table, the
-// keyboard thread's polls, the controls and the game's mouse callbacks.
+// keyboard thread's polls, the controls and the game's mouse callbacks. Implemented in
+// engine/platform/sdl.
 
 #include <cstddef>
 #include <cstdint>
@@ -9,12 +10,12 @@
 
 namespace platform {
 
-class Window;
+class GameWindow;
 
 /// Queues events for one window. Main thread; the events take effect when the queue is next drained.
 class SyntheticInput {
 public:
-    explicit SyntheticInput(const Window& window);
+    explicit SyntheticInput(const GameWindow& window);
 
     /// A key going down or up, by virtual-key code; false (nothing queued) for a code no key has.
     bool Key(int virtualKey, bool down);
@@ -35,7 +36,7 @@ private:
     std::uint32_t windowId;
     int pointerX = 0;
     int pointerY = 0;
-    std::uint32_t buttons = 0; // SDL_BUTTON masks held
+    std::uint32_t buttons = 0; // the window system's button masks held
 };
 
 } // namespace platform

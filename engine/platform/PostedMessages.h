@@ -1,6 +1,7 @@
 #pragma once
-// Messages posted to the main thread from any thread. They travel in SDL's event queue, so that the
-// loop waiting in SDL_WaitEvent wakes up for them as for the window's own events.
+// Messages posted to the main thread from any thread. They travel in the window system's event queue
+// (SDL's, in engine/platform/sdl), so that the loop waiting for events wakes up for them as for the
+// window's own events.
 
 #include "engine/platform/WinTypes.h"
 
@@ -21,7 +22,7 @@ bool PostMessageToMainThread(const PostedMessage& message);
 UINT PostedMessageEventType();
 
 /// Turns a taken SDL user event (its data1/data2/code fields) back into the posted message; false when
-/// the event is not one of ours. `event` is an SDL_Event*. Main thread.
+/// the event is not one of ours. `event` is the window system's event (an SDL event). Main thread.
 bool DecodePostedMessage(const void* event, PostedMessage& out);
 
 } // namespace platform

@@ -1,5 +1,5 @@
 #pragma once
-// The gamepads connected to the machine, through SDL's game-controller layer.
+// The gamepads connected to the machine, through SDL's game-controller layer (engine/platform/sdl).
 
 #include <array>
 #include <atomic>
@@ -7,8 +7,6 @@
 #include <optional>
 
 #include "engine/platform/GamepadCodes.h"
-
-struct _SDL_GameController;
 
 namespace platform {
 
@@ -51,8 +49,8 @@ public:
 
 private:
     struct Pad {
-        _SDL_GameController* controller = nullptr; // main thread only
-        std::int32_t instance = -1;                // SDL's joystick instance id; main thread only
+        void* controller = nullptr; // the open game controller; main thread only
+        std::int32_t instance = -1; // SDL's joystick instance id; main thread only
         std::atomic<bool> connected{false};
         std::atomic<std::uint32_t> buttons{0}; // bit per button code
         std::array<std::atomic<std::int16_t>, GAMEPAD_AXIS_COUNT> axes{};

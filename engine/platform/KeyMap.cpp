@@ -1,4 +1,4 @@
-#include "engine/platform/sdl/KeyMap.h"
+#include "engine/platform/KeyMap.h"
 
 #include <array>
 #include <utility>
@@ -45,7 +45,7 @@ int VirtualKeyFromScancode(int scancode) {
 }
 
 int ScancodeFromVirtualKey(int virtualKey) {
-    constexpr int kScancodeCount = 512; // SDL_NUM_SCANCODES
+    constexpr int kScancodeCount = 512; // as many as SDL numbers
     switch (virtualKey) {
     case VK_SHIFT:
         virtualKey = VK_LSHIFT;

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "engine/platform/EventPump.h"
+#include "engine/platform/KeyMap.h"
 #include "engine/platform/WinTypes.h"
-#include "engine/platform/sdl/EventPump.h"
-#include "engine/platform/sdl/KeyMap.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 #pragma once
-// The desktop's clipboard, as text.
+// The desktop's clipboard, as text; the implementation is on SDL (engine/platform/sdl).
 
 #include <string>
 

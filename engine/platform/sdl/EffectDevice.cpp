@@ -1,10 +1,25 @@
 #include "engine/platform/sound/EffectDevice.h"
 
+#include <SDL2/SDL.h>
+
+#include <cstddef>
+
 #include "engine/platform/sound/EffectMixer.h"
 #include "engine/platform/sound/SoundDecoder.h"
 #include "engine/platform/sound/SoundDevicePresence.h"
 
 namespace platform {
+
+namespace {
+// The device's thread asks for the next `length` bytes of the mix.
+void SDLCALL Pull(void* mixer, Uint8* stream, int length) {
+    const auto frames = static_cast<std::size_t>(length) / (sizeof(float) * SoundDecoder::CHANNELS);
+    static_cast<EffectMixer*>(mixer)->Render(reinterpret_cast<float*>(stream), frames);
+}
+
+// SDL's device ids are 32-bit, as the class keeps them.
+static_assert(sizeof(SDL_AudioDeviceID) == sizeof(std::uint32_t));
+} // namespace
 
 std::unique_ptr<EffectDevice> EffectDevice::Open(EffectMixer& mixer) {
     // Without a server or a playback device, probing only makes the sound libraries print errors.
@@ -15,7 +30,7 @@ std::unique_ptr<EffectDevice> EffectDevice::Open(EffectMixer& mixer) {
     wanted.format = AUDIO_F32SYS;
     wanted.channels = SoundDecoder::CHANNELS;
     wanted.samples = BUFFER_FRAMES;
-    wanted.callback = &EffectDevice::Pull;
+    wanted.callback = &Pull;
     wanted.userdata = &mixer;
     // SDL converts to whatever the device wants, so the mix always has this format.
     const SDL_AudioDeviceID opened = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
@@ -31,11 +46,6 @@ EffectDevice::~EffectDevice() {
     // Returns once the device's thread has stopped pulling.
     SDL_CloseAudioDevice(device);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-}
-
-void SDLCALL EffectDevice::Pull(void* mixer, Uint8* stream, int length) {
-    const auto frames = static_cast<std::size_t>(length) / (sizeof(float) * SoundDecoder::CHANNELS);
-    static_cast<EffectMixer*>(mixer)->Render(reinterpret_cast<float*>(stream), frames);
 }
 
 } // namespace platform
