@@ -25,6 +25,7 @@
 #include "tests/media/TestSoundServer.h"
 #include "tests/support/PostedMessagePump.h"
 #include "tests/support/TestSounds.h"
+#include "tests/support/TestWav.h"
 
 namespace {
 
@@ -46,23 +47,7 @@ void WriteClick(const std::filesystem::path& path, int frames) {
         samples.push_back(value);
         samples.push_back(value);
     }
-    std::ofstream file(path, std::ios::binary);
-    const auto put32 = [&](std::uint32_t v) { file.write(reinterpret_cast<const char*>(&v), 4); };
-    const auto put16 = [&](std::uint16_t v) { file.write(reinterpret_cast<const char*>(&v), 2); };
-    const auto bytes = static_cast<std::uint32_t>(samples.size() * 2);
-    file.write("RIFF", 4);
-    put32(36 + bytes);
-    file.write("WAVEfmt ", 8);
-    put32(16);
-    put16(1);
-    put16(2);
-    put32(RATE);
-    put32(RATE * 4);
-    put16(4);
-    put16(16);
-    file.write("data", 4);
-    put32(bytes);
-    file.write(reinterpret_cast<const char*>(samples.data()), bytes);
+    testing_support::WriteStereoWav(path, RATE, samples);
 }
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }

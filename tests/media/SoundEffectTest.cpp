@@ -18,6 +18,7 @@
 #include "engine/platform/resources/ResourceRegistration.h"
 #include "engine/platform/sound/EffectMixer.h"
 #include "tests/support/TestSounds.h"
+#include "tests/support/TestWav.h"
 
 namespace {
 
@@ -30,23 +31,7 @@ constexpr int SOUND_MS = 400;
 
 // A 48 kHz 16-bit stereo WAV whose samples the test knows: decoded, each is exactly value / 32768.
 void WriteWav(const std::filesystem::path& path, const std::vector<std::int16_t>& interleaved) {
-    std::ofstream file(path, std::ios::binary);
-    const auto put32 = [&](std::uint32_t v) { file.write(reinterpret_cast<const char*>(&v), 4); };
-    const auto put16 = [&](std::uint16_t v) { file.write(reinterpret_cast<const char*>(&v), 2); };
-    const auto bytes = static_cast<std::uint32_t>(interleaved.size() * 2);
-    file.write("RIFF", 4);
-    put32(36 + bytes);
-    file.write("WAVEfmt ", 8);
-    put32(16);
-    put16(1);
-    put16(2);
-    put32(RATE);
-    put32(RATE * 4);
-    put16(4);
-    put16(16);
-    file.write("data", 4);
-    put32(bytes);
-    file.write(reinterpret_cast<const char*>(interleaved.data()), bytes);
+    testing_support::WriteStereoWav(path, RATE, interleaved);
 }
 
 std::vector<char> ReadBytes(const std::filesystem::path& path) {
