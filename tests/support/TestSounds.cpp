@@ -33,6 +33,23 @@ void PutBigEndian(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes
 constexpr std::uint32_t MANY_NOTES_TICKS_PER_QUARTER = 960;
 constexpr std::uint32_t MANY_NOTES_MICROSECONDS_PER_QUARTER = 50000;
 
+// A format-0 MIDI file of one track.
+bool WriteOneTrackMidi(const std::filesystem::path& path, std::uint32_t ticksPerQuarter,
+                       const std::vector<std::uint8_t>& track) {
+    std::vector<std::uint8_t> file = {'M', 'T', 'h', 'd'};
+    PutBigEndian(file, 6, 4);
+    PutBigEndian(file, 0, 2); // format 0
+    PutBigEndian(file, 1, 2); // one track
+    PutBigEndian(file, ticksPerQuarter, 2);
+    file.insert(file.end(), {'M', 'T', 'r', 'k'});
+    PutBigEndian(file, static_cast<std::uint32_t>(track.size()), 4);
+    file.insert(file.end(), track.begin(), track.end());
+
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+    return static_cast<bool>(out);
+}
+
 bool WriteMidi(int milliseconds, const std::filesystem::path& path) {
     const auto ticks = static_cast<std::uint32_t>(static_cast<long long>(milliseconds) * TICKS_PER_QUARTER * 1000 /
                                                   MICROSECONDS_PER_QUARTER);
@@ -47,18 +64,7 @@ bool WriteMidi(int milliseconds, const std::filesystem::path& path) {
     PutVariableLength(track, 0);
     track.insert(track.end(), {0xFF, 0x2F, 0x00});
 
-    std::vector<std::uint8_t> file = {'M', 'T', 'h', 'd'};
-    PutBigEndian(file, 6, 4);
-    PutBigEndian(file, 0, 2); // format 0
-    PutBigEndian(file, 1, 2); // one track
-    PutBigEndian(file, TICKS_PER_QUARTER, 2);
-    file.insert(file.end(), {'M', 'T', 'r', 'k'});
-    PutBigEndian(file, static_cast<std::uint32_t>(track.size()), 4);
-    file.insert(file.end(), track.begin(), track.end());
-
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
-    return static_cast<bool>(out);
+    return WriteOneTrackMidi(path, TICKS_PER_QUARTER, track);
 }
 
 std::string Quoted(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
@@ -116,14 +122,7 @@ bool MakeManyNotesMidi(int notes, const std::filesystem::path& path) {
         track.insert(track.end(), {0x00, 0x90, key, 80, 0x01, key, 0x00});
     }
     track.insert(track.end(), {0x00, 0xFF, 0x2F, 0x00});
-    std::vector<std::uint8_t> file = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1};
-    PutBigEndian(file, MANY_NOTES_TICKS_PER_QUARTER, 2);
-    file.insert(file.end(), {'M', 'T', 'r', 'k'});
-    PutBigEndian(file, static_cast<std::uint32_t>(track.size()), 4);
-    file.insert(file.end(), track.begin(), track.end());
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
-    return static_cast<bool>(out);
+    return WriteOneTrackMidi(path, MANY_NOTES_TICKS_PER_QUARTER, track);
 }
 
 int LengthOfManyNotesMidi(int notes) {
