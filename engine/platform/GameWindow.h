@@ -1,7 +1,7 @@
 #pragma once
 // The engine's main window as the engine core sees it: placement, borders, full screen, the cursor and
-// the picture's present (PresentTarget). The window system's implementation is in engine/platform/sdl
-// (Window), a headless run included.
+// the picture's present (PresentTarget). The window system (Backend) makes it; the desktop's
+// implementation is in engine/platform/sdl (Window), a headless run included.
 
 #include <cstddef>
 #include <cstdint>
@@ -25,10 +25,6 @@ struct WindowSettings {
 /// One top-level window with a client area of exactly the configured size. Main thread.
 class GameWindow : public PresentTarget {
 public:
-    /// Starts the window system and creates and shows the window; null on failure with a one-line cause
-    /// in `error`.
-    static std::unique_ptr<GameWindow> Create(const WindowSettings& settings, std::string& error);
-
     /// Shows or hides the mouse cursor over the window.
     static void ShowCursor(bool shown);
     /// Whether the cursor is shown. The engine keeps its own display count and only sets the cursor;

@@ -81,10 +81,6 @@ void WaitForBordersOf(SDL_Window* window, int& top, int& left, int& bottom, int&
 }
 } // namespace
 
-std::unique_ptr<GameWindow> GameWindow::Create(const WindowSettings& settings, std::string& error) {
-    return Window::Create(settings, error);
-}
-
 std::unique_ptr<Window> Window::Create(const WindowSettings& settings, std::string& error) {
     std::unique_ptr<Window> created(new Window());
     if (!created->Open(settings, error)) return nullptr;
