@@ -129,7 +129,7 @@ bool GameEngine::CreateGameWindow(int) {
     window = std::move(created);
     gamepads = std::make_unique<platform::Gamepads>();
     eventSource = backend->CreateEventSource(*window, gamepads.get());
-    platform::GameWindow::ShowCursor(cursorCount >= 0);
+    window->ShowCursor(cursorCount >= 0);
     HandleMessage(window->GetHandle(), WM_CREATE, 0, 0);
     windowHandle = window->GetHandle();
     platform::SetRepaintHandler([](HWND) {
@@ -245,6 +245,6 @@ void GameEngine::RequestRepaint() {
 
 void GameEngine::SetCursorVisible(bool visible) {
     cursorCount += visible ? 1 : -1;
-    if (window) platform::GameWindow::ShowCursor(cursorCount >= 0);
+    if (window) window->ShowCursor(cursorCount >= 0);
     RequestRepaint();
 }

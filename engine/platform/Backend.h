@@ -39,5 +39,7 @@ protected:
 
 /// The desktop's window system (engine/platform/sdl).
 std::unique_ptr<Backend> StartDesktopBackend();
+/// A headless run's window system (engine/platform/headless).
+std::unique_ptr<Backend> StartHeadlessBackend();
 
 } // namespace platform

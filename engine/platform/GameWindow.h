@@ -25,12 +25,6 @@ struct WindowSettings {
 /// One top-level window with a client area of exactly the configured size. Main thread.
 class GameWindow : public PresentTarget {
 public:
-    /// Shows or hides the mouse cursor over the window.
-    static void ShowCursor(bool shown);
-    /// Whether the cursor is shown. The engine keeps its own display count and only sets the cursor;
-    /// its tests read the window system's state back here to see that the count reached it.
-    static bool IsCursorShown();
-
     ~GameWindow() override = default;
 
     /// The engine's opaque handle of this window (its address).
@@ -56,6 +50,8 @@ public:
     virtual bool EnterFullScreen(int width, int height) = 0;
     /// Back to the desktop mode and a window of the configured client size.
     virtual void LeaveFullScreen() = 0;
+    /// Shows or hides the mouse cursor over the window.
+    virtual void ShowCursor(bool shown) = 0;
 
 protected:
     GameWindow() = default;

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
-#include <thread>
 #include <vector>
 
 #include "engine/platform/Diagnostics.h"
@@ -123,7 +122,7 @@ bool Window::Open(const WindowSettings& settings, std::string& error) {
         const int outerHeight = clientHeight + top + bottom;
         SetOuterPosition(screen.x + (screen.w - outerWidth) / 2, screen.y + (screen.h - outerHeight) / 2);
     }
-    nextPresent = std::chrono::steady_clock::now();
+    pacer = RefreshPacer();
     return true;
 }
 
@@ -267,24 +266,12 @@ bool Window::PresentRectsToSurface(const std::uint32_t* argbPixels, int stride, 
     return true;
 }
 
-// Paces presents to the display's refresh where nothing else does (window surfaces, drivers that ignore
-// vsync). A present that falls far behind starts a new schedule rather than rushing to catch up.
 void Window::WaitForRefresh(bool nothingShown) {
     SDL_DisplayMode mode{};
     int rate = kFallbackRefreshRate;
     if (SDL_GetWindowDisplayMode(window, &mode) == 0 && mode.refresh_rate > 0) rate = mode.refresh_rate;
-    using Clock = std::chrono::steady_clock;
-    auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
-    // A renderer that paces itself only needs a floor, so that its own wait and ours never add up.
     // A frame that showed nothing got no wait from the renderer: it waits the whole period here.
-    if (rendererPaces && !nothingShown) period = period * 9 / 10;
-    const auto now = Clock::now();
-    nextPresent += period;
-    if (nextPresent <= now) {
-        if (now - nextPresent > period) nextPresent = now;
-        return;
-    }
-    std::this_thread::sleep_until(nextPresent);
+    pacer.Wait(rate, rendererPaces && !nothingShown);
 }
 
 POINT Window::GetBorderSize() const {
@@ -346,8 +333,8 @@ void Window::LeaveFullScreen() {
     SDL_SetWindowSize(window, clientWidth, clientHeight);
 }
 
-void GameWindow::ShowCursor(bool shown) { SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE); }
+void Window::ShowCursor(bool shown) { SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE); }
 
-bool GameWindow::IsCursorShown() { return SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE; }
+bool Window::IsCursorShown() { return SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE; }
 
 } // namespace platform
