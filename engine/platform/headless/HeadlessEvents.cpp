@@ -19,7 +19,7 @@ HeadlessEvents::~HeadlessEvents() { RoutePostedMessages(nullptr); }
 bool HeadlessEvents::Poll(PostedMessage& out) {
     Entry entry;
     while (translator.IsEmpty() && Take(entry)) {
-        if (entry.posted) {
+        if (entry.kind == Entry::Kind::Posted) {
             out = entry.message;
             if (out.message == WM_PAINT && out.target == window.GetHandle()) paintPending.store(false);
             return true;
@@ -36,7 +36,14 @@ bool HeadlessEvents::Poll(PostedMessage& out) {
 void HeadlessEvents::Wait() {
     if (!translator.IsEmpty() || quitPosted) return;
     std::unique_lock lock(mutex);
-    arrived.wait(lock, [this] { return !queue.empty(); });
+    arrived.wait(lock, [this] {
+        // The end of a drain is no event to wake for.
+        if (!queue.empty() && queue.front().kind == Entry::Kind::EndOfDrain) {
+            queue.pop_front();
+            endQueued = false;
+        }
+        return !queue.empty();
+    });
 }
 
 void HeadlessEvents::PostQuit(int code) {
@@ -55,7 +62,7 @@ std::unique_ptr<SyntheticInput> HeadlessEvents::MakeSyntheticInput() { return st
 bool HeadlessEvents::Post(const PostedMessage& message) {
     {
         std::lock_guard lock(mutex);
-        queue.push_back(Entry{true, message, {}});
+        queue.push_back(Entry{Entry::Kind::Posted, message, {}});
     }
     arrived.notify_one();
     return true;
@@ -64,17 +71,23 @@ bool HeadlessEvents::Post(const PostedMessage& message) {
 void HeadlessEvents::Queue(Input input) {
     {
         std::lock_guard lock(mutex);
-        queue.push_back(Entry{false, {}, std::move(input)});
+        queue.push_back(Entry{Entry::Kind::Input, {}, std::move(input)});
     }
     arrived.notify_one();
 }
 
 bool HeadlessEvents::Take(Entry& entry) {
     std::lock_guard lock(mutex);
-    if (queue.empty()) return false;
+    // A drain begins: it ends where the queue ends now.
+    if (!endQueued) {
+        queue.push_back(Entry{});
+        endQueued = true;
+    }
     entry = std::move(queue.front());
     queue.pop_front();
-    return true;
+    if (entry.kind != Entry::Kind::EndOfDrain) return true;
+    endQueued = false;
+    return false;
 }
 
 void HeadlessEvents::Apply(const Input& input) {

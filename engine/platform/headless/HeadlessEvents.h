@@ -18,8 +18,10 @@ class Gamepads;
 class GameWindow;
 
 /// While one exists, PostMessageToMainThread posts into it. The window counts as shown from the start:
-/// its first messages are WM_ACTIVATE (active) and WM_PAINT, as a shown window's are. Main thread,
-/// except Invalidate and Post.
+/// its first messages are WM_ACTIVATE (active) and, in the next drain, WM_PAINT, as a shown window's
+/// are. As with SDL's queue, a drain (Poll until it returns false) ends at what was queued when it
+/// began: whatever arrives meanwhile, a message a handler posts included, waits for the next one. Main
+/// thread, except Invalidate and Post.
 class HeadlessEvents : public EventSource, public PostedMessageQueue {
 public:
     /// One piece of made-up input, as the window system would have reported it.
@@ -56,11 +58,13 @@ public:
 
 private:
     struct Entry {
-        bool posted = false;
+        enum class Kind { Posted, Input, EndOfDrain };
+        Kind kind = Kind::EndOfDrain;
         PostedMessage message{};
         Input input;
     };
 
+    /// The next entry of this drain; false at the end of the drain (or when nothing is queued).
     bool Take(Entry& entry);
     void Apply(const Input& input);
     void TakeGamepadEvents();
@@ -71,6 +75,7 @@ private:
     std::mutex mutex;
     std::condition_variable arrived;
     std::deque<Entry> queue; // under mutex
+    bool endQueued = false;  // an EndOfDrain entry is in the queue (under mutex)
     std::atomic<bool> paintPending{false};
     bool quitPosted = false;
     int quitCode = 0;
