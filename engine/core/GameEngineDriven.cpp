@@ -42,11 +42,6 @@ bool GameEngine::PrepareRun() {
                                                          : platform::Backend::Kind::Desktop);
     if (!settings.IsDriven()) return true;
     drivenRun = std::make_unique<platform::DrivenRun>(std::move(settings));
-    if (drivenRun->IsHeadless()) {
-        platform::SetNoDisplayForMessages(true);
-        platform::UseSilentMediaSink();
-        platform::EffectMixer::Instance().SetOutput(platform::EffectMixer::Output::Silent);
-    }
     if (drivenRun->HasFixedStep()) {
         // From here on time is the frames' time: stopwatches, tick counts, timers, sounds, key polls.
         platform::FrameClock::Start();
@@ -64,8 +59,6 @@ void GameEngine::EndDrivenServices() {
     platform::EffectMixer::Instance().SetOutput(platform::EffectMixer::Output::Device);
     platform::TimerQueue::Instance().FollowFrameClock(false);
     platform::FrameClock::Stop();
-    platform::SetMediaAudioSinkFactory(nullptr);
-    platform::SetNoDisplayForMessages(false);
 }
 
 void GameEngine::PrepareDrivenWindow() {

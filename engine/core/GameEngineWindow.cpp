@@ -116,7 +116,6 @@ bool GameEngine::CreateGameWindow(int) {
     settings.width = width;
     settings.height = height;
     settings.icon = FindIcon(iconId, smallIconId);
-    settings.headless = drivenRun && drivenRun->IsHeadless();
     std::string error;
     // Outside Run (the engine's tests) the window is the desktop's.
     if (!backend) backend = platform::Backend::Start(platform::Backend::Kind::Desktop);

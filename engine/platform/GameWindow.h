@@ -1,7 +1,7 @@
 #pragma once
 // The engine's main window as the engine core sees it: placement, borders, full screen, the cursor and
-// the picture's present (PresentTarget). The window system (Backend) makes it; the desktop's
-// implementation is in engine/platform/sdl (Window), a headless run included.
+// the picture's present (PresentTarget). The window system (Backend) makes it: the desktop's is in
+// engine/platform/sdl (Window), a headless run's in engine/platform/headless (HeadlessWindow).
 
 #include <cstddef>
 #include <cstdint>
@@ -19,7 +19,6 @@ struct WindowSettings {
     int width = 0;                     ///< client width in pixels
     int height = 0;                    ///< client height in pixels
     std::span<const std::byte> icon{}; ///< encoded image bytes (PNG), or empty for no icon
-    bool headless = false;             ///< shown nowhere; Present only paces
 };
 
 /// One top-level window with a client area of exactly the configured size. Main thread.

@@ -87,8 +87,7 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings, std::stri
 }
 
 bool Window::Open(const WindowSettings& settings, std::string& error) {
-    headless = settings.headless;
-    video = headless ? VideoSystem::StartHeadless(error) : VideoSystem::Start(error);
+    video = VideoSystem::Start(error);
     if (!video) return false;
     clientWidth = settings.width;
     clientHeight = settings.height;
@@ -168,11 +167,6 @@ void Window::SetPresentPacing(bool verticalSync) {
 bool Window::Present(const std::uint32_t* argbPixels, int stride) {
     if (deviceLost) return false;
     if (argbPixels == nullptr || stride < clientWidth * 4) return true;
-    if (headless) {
-        // Nobody can see the window: the picture stays in the canvas, only the pace is kept.
-        if (pacing) WaitForRefresh(false);
-        return true;
-    }
     const bool shown =
         renderer != nullptr ? PresentToRenderer(argbPixels, stride) : PresentToSurface(argbPixels, stride);
     if (!shown) return false;
@@ -204,7 +198,7 @@ bool Window::PresentToSurface(const std::uint32_t* argbPixels, int stride) {
 bool Window::PresentRects(const std::uint32_t* argbPixels, int stride, std::span<const RECT> rects) {
     if (deviceLost) return false;
     if (argbPixels == nullptr || stride < clientWidth * 4) return true;
-    if (!rects.empty() && !headless) {
+    if (!rects.empty()) {
         const bool shown = renderer != nullptr ? PresentRectsToRenderer(argbPixels, stride, rects)
                                                : PresentRectsToSurface(argbPixels, stride, rects);
         if (!shown) return false;

@@ -21,7 +21,7 @@ namespace platform {
 class VideoSystem;
 
 /// One top-level window, captioned, not resizable, with a client area of exactly the configured size,
-/// centred on the primary display; a headless one (WindowSettings::headless) is on SDL's dummy driver.
+/// centred on the primary display.
 /// Main thread, except where a function says otherwise.
 class Window : public GameWindow {
 public:
@@ -110,7 +110,6 @@ private:
     bool pacing = true;
     bool rendererPaces = false;
     bool deviceLost = false;
-    bool headless = false;
     RefreshPacer pacer;
     mutable POINT knownBorder{0, 0}; // the frame's left and top, once a window manager reported them
 };
