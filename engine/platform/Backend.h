@@ -24,7 +24,6 @@ public:
     static std::unique_ptr<Backend> Start(Kind kind);
     virtual ~Backend() = default;
 
-    virtual Kind GetKind() const = 0;
     /// Creates and shows the main window; null on failure with a one-line cause in `error`.
     virtual std::unique_ptr<GameWindow> CreateGameWindow(const WindowSettings& settings, std::string& error) = 0;
     /// The event source of `window`, which must outlive it. With `gamepads`, their button changes

@@ -21,4 +21,9 @@ void RoutePostedMessages(PostedMessageQueue* queue) {
     route = queue;
 }
 
+void EndRoute(PostedMessageQueue* queue) {
+    std::lock_guard lock(routeMutex);
+    if (route == queue) route = nullptr;
+}
+
 } // namespace platform

@@ -29,9 +29,11 @@ protected:
     virtual ~PostedMessageQueue() = default;
 };
 
-/// From now on posted messages go to `queue`; null gives them to SDL's queue again. Returns when no
-/// post into the queue routed before is under way any more, so that it may be destroyed. Any thread.
+/// From now on posted messages go to `queue` instead of SDL's queue. Any thread.
 void RoutePostedMessages(PostedMessageQueue* queue);
+/// When posted messages go to `queue`, they go to SDL's queue again. Returns when no post into `queue`
+/// is under way any more, so that it may be destroyed. Any thread.
+void EndRoute(PostedMessageQueue* queue);
 
 /// Queues the message in SDL's queue as an SDL user event; false when SDL refused it (its events not
 /// started, or the queue full). Any thread.

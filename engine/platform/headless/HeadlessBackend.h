@@ -15,7 +15,6 @@ public:
     /// The desktop's clipboard, message boxes and sound devices again.
     ~HeadlessBackend() override;
 
-    Kind GetKind() const override { return Kind::Headless; }
     /// Never fails.
     std::unique_ptr<GameWindow> CreateGameWindow(const WindowSettings& settings, std::string& error) override;
     std::unique_ptr<EventSource> CreateEventSource(GameWindow& window, Gamepads* gamepads) override;

@@ -14,7 +14,7 @@ HeadlessEvents::HeadlessEvents(GameWindow& target, Gamepads* pads)
     RoutePostedMessages(this);
 }
 
-HeadlessEvents::~HeadlessEvents() { RoutePostedMessages(nullptr); }
+HeadlessEvents::~HeadlessEvents() { EndRoute(this); }
 
 bool HeadlessEvents::Poll(PostedMessage& out) {
     Entry entry;

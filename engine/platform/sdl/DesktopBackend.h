@@ -10,7 +10,6 @@ class DesktopBackend : public Backend {
 public:
     DesktopBackend() = default;
 
-    Kind GetKind() const override { return Kind::Desktop; }
     std::unique_ptr<GameWindow> CreateGameWindow(const WindowSettings& settings, std::string& error) override;
     std::unique_ptr<EventSource> CreateEventSource(GameWindow& window, Gamepads* gamepads) override;
 };
