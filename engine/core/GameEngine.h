@@ -564,7 +564,7 @@ private:
     /// desktop's) and prepares a driven run when one is asked for; false, with the cause on standard
     /// error, when a setting does not fit.
     bool PrepareRun();
-    /// Restores the process-wide services a driven run changed (clocks, timers, sound, messages).
+    /// Restores the process-wide services a driven run changed (clocks, timers, sound).
     static void EndDrivenServices();
     /// The window's part of a driven run, once the window and the device resources exist.
     void PrepareDrivenWindow();
