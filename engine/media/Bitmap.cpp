@@ -1,12 +1,13 @@
 #include "engine/media/Bitmap.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <string_view>
 #include <system_error>
 
 #include "engine/core/GameEngine.h"
+#include "engine/platform/Diagnostics.h"
 #include "engine/platform/MessageBox.h"
 #include "engine/platform/Utf8.h"
 #include "engine/platform/canvas/Canvas.h"
@@ -60,7 +61,7 @@ std::unique_ptr<Bitmap> Bitmap::Load(String file) {
     // The decoder names the file and the cause of every failure but a name that is no file's at all.
     const std::wstring_view name = View(file);
     if (name.empty() || name.find(L'\0') != std::wstring_view::npos) {
-        std::fprintf(stderr, "Bitmap::Load: \"%s\" is no file name\n", file.ToUtf8().c_str());
+        platform::Diagnostics::Report("Bitmap::Load: \"" + file.ToUtf8() + "\" is no file name");
     }
     return nullptr;
 }
@@ -71,8 +72,8 @@ std::unique_ptr<Bitmap> Bitmap::Load(int id) {
     // Data that does not decode has its line from the decoder; a missing or empty resource has none.
     const auto bytes = platform::FindResource(id, L"IMAGE");
     if (!bytes || bytes->empty()) {
-        std::fprintf(stderr, "Bitmap::Load: resource %d not loaded: %s\n", id,
-                     platform::ToUtf8(ResourceFailureCause(id)).c_str());
+        platform::Diagnostics::Report("Bitmap::Load: resource " + std::to_string(id) +
+                                      " not loaded: " + platform::ToUtf8(ResourceFailureCause(id)));
     }
     return nullptr;
 }
