@@ -7,6 +7,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "engine/platform/canvas/AffineImageBlit.h"
 #include "engine/platform/canvas/CanvasPath.h"
 #include "engine/platform/canvas/ControlText.h"
 #include "engine/platform/canvas/ImageSurfaceCache.h"
@@ -179,7 +180,8 @@ std::unique_ptr<Canvas> Canvas::Wrap(int width, int height, cairo_surface_t* sur
 
 Canvas::Canvas(int pixelWidth, int pixelHeight, cairo_surface_t* s, cairo_t* cr)
     : width(pixelWidth), height(pixelHeight), surface(s), context(cr), clearBottom(pixelHeight),
-      imageSurfaces(std::make_unique<ImageSurfaceCache>()), shapeSpans(std::make_unique<ShapeSpanCache>()) {}
+      imageSurfaces(std::make_unique<ImageSurfaceCache>()), shapeSpans(std::make_unique<ShapeSpanCache>()),
+      affineBlit(std::make_unique<AffineImageBlit>()) {}
 
 unsigned char* Canvas::Row(int y) const {
     return cairo_image_surface_get_data(surface.get()) +
@@ -384,6 +386,9 @@ void Canvas::DrawImage(const ImagePixels& image, float destLeft, float destTop, 
 
     if (BlitImage(image, destLeft, destTop, destRight, destBottom, opacity, srcLeft, srcTop, srcRight, srcBottom))
         return;
+    if (DrawAffineImage(image, destLeft, destTop, destRight, destBottom, opacity, mode, srcLeft, srcTop, srcRight,
+                        srcBottom))
+        return;
     cairo_surface_t* source = imageSurfaces->Find(image);
     if (source == nullptr) return;
     cairo_t* cr = context.get();
@@ -522,6 +527,35 @@ bool Canvas::BlitImage(const ImagePixels& image, float destLeft, float destTop, 
         BlendOver(from, to, x1 - x0);
     }
     cairo_surface_mark_dirty_rectangle(target, x0, y0, x1 - x0, y1 - y0);
+    return true;
+}
+
+bool Canvas::DrawAffineImage(const ImagePixels& image, float destLeft, float destTop, float destRight, float destBottom,
+                             float opacity, InterpolationMode mode, float srcLeft, float srcTop, float srcRight,
+                             float srcBottom) {
+    // Cairo paints an alpha this close to 1 as fully opaque.
+    constexpr double kOpaque = 65280.0 / 65535.0;
+    if (!shortcuts || std::clamp(opacity, 0.0f, 1.0f) < kOpaque) return false;
+    const AffineImageBlit::Request request{transform,
+                                           destLeft,
+                                           destTop,
+                                           destRight,
+                                           destBottom,
+                                           srcLeft,
+                                           srcTop,
+                                           srcRight,
+                                           srcBottom,
+                                           mode == InterpolationMode::NearestNeighbor,
+                                           antialias == AntialiasMode::PerPrimitive,
+                                           width,
+                                           height};
+    if (!affineBlit->Plan(request) || (clipDepth > 0 && !Unclipped())) return false;
+    cairo_surface_t* target = surface.get();
+    cairo_surface_flush(target);
+    affineBlit->Draw(image, reinterpret_cast<std::uint32_t*>(Row(0)), GetStride());
+    const int left = affineBlit->Left(), top = affineBlit->Top();
+    if (affineBlit->Right() > left && affineBlit->Bottom() > top)
+        cairo_surface_mark_dirty_rectangle(target, left, top, affineBlit->Right() - left, affineBlit->Bottom() - top);
     return true;
 }
 
