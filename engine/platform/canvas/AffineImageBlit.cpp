@@ -185,6 +185,115 @@ constexpr std::int64_t RoundDown(std::int64_t fixed) { return (fixed + 127) >> 8
 
 } // namespace
 
+namespace {
+
+std::uint32_t Bilinear(std::uint32_t tl, std::uint32_t tr, std::uint32_t bl, std::uint32_t br, std::uint32_t dx,
+                       std::uint32_t dy) {
+    // Pixman's weights: seven bits each way, the sum truncated.
+    const std::uint32_t wtl = (128 - dx) * (128 - dy), wtr = dx * (128 - dy), wbl = (128 - dx) * dy, wbr = dx * dy;
+    std::uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const std::uint32_t sum = ((tl >> shift) & 0xFF) * wtl + ((tr >> shift) & 0xFF) * wtr +
+                                  ((bl >> shift) & 0xFF) * wbl + ((br >> shift) & 0xFF) * wbr;
+        out |= (sum >> 14) << shift;
+    }
+    return out;
+}
+
+// A row of samples: positions start at (px, py) and step by (stepX, stepY), 16.16; pixels outside the
+// picture repeat its edge pixels.
+struct SampleRun {
+    const std::uint32_t* pixels;
+    std::int32_t rowLength; // pixels per row
+    std::int32_t width;
+    std::int32_t height;
+    bool nearest;
+    std::int32_t px, py, stepX, stepY;
+};
+
+void SampleOnePixel(const SampleRun& run, int from, int count, std::uint32_t* out) {
+    std::int32_t px = run.px + from * run.stepX;
+    std::int32_t py = run.py + from * run.stepY;
+    const auto pixel = [&](std::int32_t sx, std::int32_t sy) {
+        const std::ptrdiff_t cx = std::clamp(sx, 0, run.width - 1);
+        const std::ptrdiff_t cy = std::clamp(sy, 0, run.height - 1);
+        return run.pixels[cy * run.rowLength + cx];
+    };
+    if (run.nearest) {
+        for (int i = from; i < count; ++i, px += run.stepX, py += run.stepY)
+            out[i] = pixel((px - 1) >> 16, (py - 1) >> 16);
+        return;
+    }
+    for (int i = from; i < count; ++i, px += run.stepX, py += run.stepY) {
+        const std::int32_t x = px - static_cast<std::int32_t>(kPixmanHalf);
+        const std::int32_t y = py - static_cast<std::int32_t>(kPixmanHalf);
+        const auto dx = static_cast<std::uint32_t>((x >> 9) & 127);
+        const auto dy = static_cast<std::uint32_t>((y >> 9) & 127);
+        const std::int32_t x1 = x >> 16, y1 = y >> 16;
+        out[i] = Bilinear(pixel(x1, y1), pixel(x1 + 1, y1), pixel(x1, y1 + 1), pixel(x1 + 1, y1 + 1), dx, dy);
+    }
+}
+
+#if defined(__x86_64__)
+
+// The picture with a border of its edge pixels all round: every bilinear sample then reads two
+// neighbouring pixels of two neighbouring rows, wherever it falls.
+void Pad(const ImagePixels& image, std::vector<std::uint32_t>& padded) {
+    const int w = image.width, h = image.height;
+    padded.resize(static_cast<std::size_t>(w + 2) * static_cast<std::size_t>(h + 2));
+    const auto* base = reinterpret_cast<const unsigned char*>(image.pixels);
+    std::uint32_t* out = padded.data();
+    for (int y = -1; y <= h; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(base + std::clamp(y, 0, h - 1) * image.stride);
+        *out++ = row[0];
+        out = std::copy(row, row + w, out);
+        *out++ = row[w - 1];
+    }
+}
+
+// A bilinear sample from two pixel pairs as pixman's SSE2 code weighs them: each column's two pixels by
+// the vertical weights, then the two columns by the horizontal ones (the same exact sum as one pass,
+// truncated alike).
+std::uint32_t BilinearPairs(const std::uint32_t* top, const std::uint32_t* bottom, int dx, int dy) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i t = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(top)), zero);
+    const __m128i b = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(bottom)), zero);
+    const __m128i columns = _mm_add_epi16(_mm_mullo_epi16(t, _mm_set1_epi16(static_cast<short>(128 - dy))),
+                                          _mm_mullo_epi16(b, _mm_set1_epi16(static_cast<short>(dy))));
+    const __m128i pairs = _mm_unpacklo_epi16(columns, _mm_srli_si128(columns, 8));
+    const __m128i weights = _mm_set1_epi32((dx << 16) | (128 - dx));
+    const __m128i channels = _mm_srli_epi32(_mm_madd_epi16(pairs, weights), 14);
+    const __m128i packed = _mm_packs_epi32(channels, channels);
+    return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(packed, packed)));
+}
+
+// SampleOnePixel's samples from the padded picture.
+void SamplePadded(const SampleRun& run, const std::uint32_t* padded, int count, std::uint32_t* out) {
+    const std::ptrdiff_t rowLength = run.width + 2;
+    std::int32_t px = run.px, py = run.py;
+    if (run.nearest) {
+        for (int i = 0; i < count; ++i, px += run.stepX, py += run.stepY) {
+            const std::ptrdiff_t x = std::clamp((px - 1) >> 16, 0, run.width - 1) + 1;
+            const std::ptrdiff_t y = std::clamp((py - 1) >> 16, 0, run.height - 1) + 1;
+            out[i] = padded[y * rowLength + x];
+        }
+        return;
+    }
+    for (int i = 0; i < count; ++i, px += run.stepX, py += run.stepY) {
+        const std::int32_t x = px - static_cast<std::int32_t>(kPixmanHalf);
+        const std::int32_t y = py - static_cast<std::int32_t>(kPixmanHalf);
+        // Beyond the border a sample reads border pixels only, as clamping both neighbours does.
+        const std::ptrdiff_t column = std::clamp(x >> 16, -1, run.width - 1) + 1;
+        const std::ptrdiff_t row = std::clamp(y >> 16, -1, run.height - 1) + 1;
+        const std::uint32_t* top = padded + row * rowLength + column;
+        out[i] = BilinearPairs(top, top + rowLength, (x >> 9) & 127, (y >> 9) & 127);
+    }
+}
+
+#endif
+
+} // namespace
+
 bool AffineImageBlit::Plan(const Request& request) {
     if (request.targetWidth <= 0 || request.targetHeight <= 0) return false;
     nearest = request.nearest;
@@ -369,6 +478,9 @@ void AffineImageBlit::Draw(const ImagePixels& image, std::uint32_t* pixels, int 
     coverage.assign(width + 1, 0);
     samples.resize(width + 1);
     if (!isBox) StartEdges();
+#if defined(__x86_64__)
+    if (sampleForm == SampleForm::PixelPairs) Pad(image, padded);
+#endif
     auto* base = reinterpret_cast<unsigned char*>(pixels);
     // The box's rows are far apart in the target and rarely cached: asking for all of them first lets
     // the memory fetch them side by side while the first rows are sampled.
@@ -455,158 +567,6 @@ void AffineImageBlit::CompositeRun(const ImagePixels& image, std::uint32_t* row,
     }
 }
 
-namespace {
-
-std::uint32_t Bilinear(std::uint32_t tl, std::uint32_t tr, std::uint32_t bl, std::uint32_t br, std::uint32_t dx,
-                       std::uint32_t dy) {
-    // Pixman's weights: seven bits each way, the sum truncated.
-    const std::uint32_t wtl = (128 - dx) * (128 - dy), wtr = dx * (128 - dy), wbl = (128 - dx) * dy, wbr = dx * dy;
-    std::uint32_t out = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-        const std::uint32_t sum = ((tl >> shift) & 0xFF) * wtl + ((tr >> shift) & 0xFF) * wtr +
-                                  ((bl >> shift) & 0xFF) * wbl + ((br >> shift) & 0xFF) * wbr;
-        out |= (sum >> 14) << shift;
-    }
-    return out;
-}
-
-// A row of samples: positions start at (px, py) and step by (stepX, stepY), 16.16; pixels outside the
-// picture repeat its edge pixels.
-struct SampleRun {
-    const std::uint32_t* pixels;
-    std::int32_t rowLength; // pixels per row
-    std::int32_t width;
-    std::int32_t height;
-    bool nearest;
-    std::int32_t px, py, stepX, stepY;
-};
-
-void SampleOnePixel(const SampleRun& run, int from, int count, std::uint32_t* out) {
-    std::int32_t px = run.px + from * run.stepX;
-    std::int32_t py = run.py + from * run.stepY;
-    const auto pixel = [&](std::int32_t sx, std::int32_t sy) {
-        const std::ptrdiff_t cx = std::clamp(sx, 0, run.width - 1);
-        const std::ptrdiff_t cy = std::clamp(sy, 0, run.height - 1);
-        return run.pixels[cy * run.rowLength + cx];
-    };
-    if (run.nearest) {
-        for (int i = from; i < count; ++i, px += run.stepX, py += run.stepY)
-            out[i] = pixel((px - 1) >> 16, (py - 1) >> 16);
-        return;
-    }
-    for (int i = from; i < count; ++i, px += run.stepX, py += run.stepY) {
-        const std::int32_t x = px - static_cast<std::int32_t>(kPixmanHalf);
-        const std::int32_t y = py - static_cast<std::int32_t>(kPixmanHalf);
-        const auto dx = static_cast<std::uint32_t>((x >> 9) & 127);
-        const auto dy = static_cast<std::uint32_t>((y >> 9) & 127);
-        const std::int32_t x1 = x >> 16, y1 = y >> 16;
-        out[i] = Bilinear(pixel(x1, y1), pixel(x1 + 1, y1), pixel(x1, y1 + 1), pixel(x1 + 1, y1 + 1), dx, dy);
-    }
-}
-
-#if defined(__x86_64__)
-
-__attribute__((target("avx2"))) __m256i Clamp(__m256i v, __m256i high) {
-    return _mm256_min_epi32(_mm256_max_epi32(v, _mm256_setzero_si256()), high);
-}
-
-// One column's two pixels (the low or high pixel pair of each 128-bit lane, as 16-bit channels) weighed
-// by the vertical weights: at most 255 * 128.
-__attribute__((target("avx2"))) __m256i Column(__m256i top, __m256i bottom, __m256i inverseDy, __m256i dy, bool high) {
-    const __m256i zero = _mm256_setzero_si256();
-    const __m256i t = high ? _mm256_unpackhi_epi8(top, zero) : _mm256_unpacklo_epi8(top, zero);
-    const __m256i b = high ? _mm256_unpackhi_epi8(bottom, zero) : _mm256_unpacklo_epi8(bottom, zero);
-    return _mm256_add_epi16(_mm256_mullo_epi16(t, inverseDy), _mm256_mullo_epi16(b, dy));
-}
-
-// One pixel of each lane from its two columns weighed by the horizontal weights, as 32-bit channels.
-__attribute__((target("avx2"))) __m256i Row(__m256i left, __m256i right, bool high, __m256i weights) {
-    const __m256i pairs = high ? _mm256_unpackhi_epi16(left, right) : _mm256_unpacklo_epi16(left, right);
-    return _mm256_srli_epi32(_mm256_madd_epi16(pairs, weights), 14);
-}
-
-// Eight bilinear samples: each column's two pixels weighed by the vertical weights, then the two
-// columns by the horizontal ones (the same exact sum as one pass, truncated alike).
-__attribute__((target("avx2"))) __m256i Interpolate(__m256i tl, __m256i tr, __m256i bl, __m256i br, __m256i dx,
-                                                    __m256i dy) {
-    const __m256i dyPair = _mm256_or_si256(dy, _mm256_slli_epi32(dy, 16));
-    const __m256i inverseDyPair = _mm256_sub_epi16(_mm256_set1_epi16(128), dyPair);
-    const __m256i dyLow = _mm256_unpacklo_epi32(dyPair, dyPair), dyHigh = _mm256_unpackhi_epi32(dyPair, dyPair);
-    const __m256i idyLow = _mm256_unpacklo_epi32(inverseDyPair, inverseDyPair);
-    const __m256i idyHigh = _mm256_unpackhi_epi32(inverseDyPair, inverseDyPair);
-    const __m256i leftLow = Column(tl, bl, idyLow, dyLow, false), rightLow = Column(tr, br, idyLow, dyLow, false);
-    const __m256i leftHigh = Column(tl, bl, idyHigh, dyHigh, true), rightHigh = Column(tr, br, idyHigh, dyHigh, true);
-    const __m256i w = _mm256_or_si256(_mm256_sub_epi32(_mm256_set1_epi32(128), dx), _mm256_slli_epi32(dx, 16));
-    const __m256i wA = _mm256_unpacklo_epi32(w, w), wB = _mm256_unpackhi_epi32(w, w);
-    const __m256i p0 = Row(leftLow, rightLow, false, _mm256_unpacklo_epi64(wA, wA));
-    const __m256i p1 = Row(leftLow, rightLow, true, _mm256_unpackhi_epi64(wA, wA));
-    const __m256i p2 = Row(leftHigh, rightHigh, false, _mm256_unpacklo_epi64(wB, wB));
-    const __m256i p3 = Row(leftHigh, rightHigh, true, _mm256_unpackhi_epi64(wB, wB));
-    return _mm256_packus_epi16(_mm256_packs_epi32(p0, p1), _mm256_packs_epi32(p2, p3));
-}
-
-// The first `count` (at least one) of eight pixels; lanes past a run's end are computed but not kept.
-__attribute__((target("avx2"))) void Store(std::uint32_t* out, int count, __m256i pixels) {
-    if (count >= 8) {
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), pixels);
-        return;
-    }
-    alignas(32) std::uint32_t lanes[8];
-    _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), pixels);
-    std::copy(lanes, lanes + count, out);
-}
-
-__attribute__((target("avx2"))) void SampleEightPixels(const SampleRun& run, int count, std::uint32_t* out) {
-    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-    __m256i x = _mm256_add_epi32(_mm256_set1_epi32(run.px), _mm256_mullo_epi32(lanes, _mm256_set1_epi32(run.stepX)));
-    __m256i y = _mm256_add_epi32(_mm256_set1_epi32(run.py), _mm256_mullo_epi32(lanes, _mm256_set1_epi32(run.stepY)));
-    const __m256i stepX = _mm256_set1_epi32(run.stepX * 8), stepY = _mm256_set1_epi32(run.stepY * 8);
-    const __m256i maxX = _mm256_set1_epi32(run.width - 1), maxY = _mm256_set1_epi32(run.height - 1);
-    const __m256i rowLength = _mm256_set1_epi32(run.rowLength);
-    const auto* base = reinterpret_cast<const int*>(run.pixels);
-    int i = 0;
-    if (run.nearest) {
-        const __m256i one = _mm256_set1_epi32(1);
-        for (; i < count; i += 8) {
-            const __m256i sx = Clamp(_mm256_srai_epi32(_mm256_sub_epi32(x, one), 16), maxX);
-            const __m256i sy = Clamp(_mm256_srai_epi32(_mm256_sub_epi32(y, one), 16), maxY);
-            const __m256i index = _mm256_add_epi32(_mm256_mullo_epi32(sy, rowLength), sx);
-            Store(out + i, count - i, _mm256_i32gather_epi32(base, index, 4));
-            x = _mm256_add_epi32(x, stepX);
-            y = _mm256_add_epi32(y, stepY);
-        }
-    } else {
-        const __m256i half = _mm256_set1_epi32(static_cast<int>(kPixmanHalf));
-        const __m256i sevenBits = _mm256_set1_epi32(127);
-        const __m256i one = _mm256_set1_epi32(1);
-        for (; i < count; i += 8) {
-            const __m256i xs = _mm256_sub_epi32(x, half), ys = _mm256_sub_epi32(y, half);
-            const __m256i dx = _mm256_and_si256(_mm256_srli_epi32(xs, 9), sevenBits);
-            const __m256i dy = _mm256_and_si256(_mm256_srli_epi32(ys, 9), sevenBits);
-            const __m256i x1 = _mm256_srai_epi32(xs, 16), y1 = _mm256_srai_epi32(ys, 16);
-            const __m256i left = Clamp(x1, maxX), right = Clamp(_mm256_add_epi32(x1, one), maxX);
-            const __m256i top = _mm256_mullo_epi32(Clamp(y1, maxY), rowLength);
-            const __m256i bottom = _mm256_mullo_epi32(Clamp(_mm256_add_epi32(y1, one), maxY), rowLength);
-            const __m256i tl = _mm256_i32gather_epi32(base, _mm256_add_epi32(top, left), 4);
-            const __m256i tr = _mm256_i32gather_epi32(base, _mm256_add_epi32(top, right), 4);
-            const __m256i bl = _mm256_i32gather_epi32(base, _mm256_add_epi32(bottom, left), 4);
-            const __m256i br = _mm256_i32gather_epi32(base, _mm256_add_epi32(bottom, right), 4);
-            Store(out + i, count - i, Interpolate(tl, tr, bl, br, dx, dy));
-            x = _mm256_add_epi32(x, stepX);
-            y = _mm256_add_epi32(y, stepY);
-        }
-    }
-}
-
-bool HasAvx2() {
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
-}
-
-#endif
-
-} // namespace
-
 void AffineImageBlit::Sample(const ImagePixels& image, int y, int x0, int count, std::uint32_t* out) const {
     // Positions stay inside 32 bits over the box (checked when planned), as pixman keeps them.
     const SampleRun run{image.pixels,
@@ -619,8 +579,8 @@ void AffineImageBlit::Sample(const ImagePixels& image, int y, int x0, int count,
                         static_cast<std::int32_t>(posXX),
                         static_cast<std::int32_t>(posYX)};
 #if defined(__x86_64__)
-    if (sampleForm == SampleForm::EightPixels) {
-        SampleEightPixels(run, count, out);
+    if (sampleForm == SampleForm::PixelPairs) {
+        SamplePadded(run, padded.data(), count, out);
         return;
     }
 #endif
@@ -629,12 +589,13 @@ void AffineImageBlit::Sample(const ImagePixels& image, int y, int x0, int count,
 
 bool AffineImageBlit::CanSampleWith(SampleForm form) {
 #if defined(__x86_64__)
-    if (form == SampleForm::EightPixels) return HasAvx2();
-#endif
+    return form == SampleForm::OnePixel || form == SampleForm::PixelPairs;
+#else
     return form == SampleForm::OnePixel;
+#endif
 }
 
 AffineImageBlit::AffineImageBlit()
-    : sampleForm(CanSampleWith(SampleForm::EightPixels) ? SampleForm::EightPixels : SampleForm::OnePixel) {}
+    : sampleForm(CanSampleWith(SampleForm::PixelPairs) ? SampleForm::PixelPairs : SampleForm::OnePixel) {}
 
 } // namespace platform

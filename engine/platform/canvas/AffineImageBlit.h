@@ -34,7 +34,7 @@ public:
         int targetHeight;
     };
 
-    /// Samples in the widest form this processor runs.
+    /// Samples in the fastest form this processor runs.
     AffineImageBlit();
 
     /// Works out the draw; false when it is not one drawn here (nothing may be drawn then).
@@ -48,8 +48,10 @@ public:
     /// `stride` bytes apart.
     void Draw(const ImagePixels& image, std::uint32_t* pixels, int stride);
 
-    /// The sampling forms Draw chooses from (the widest this processor runs); each gives the same pixels.
-    enum class SampleForm { OnePixel, EightPixels };
+    /// The sampling forms Draw chooses from (the fastest this processor runs); each gives the same
+    /// pixels. OnePixel reads the four pixels of a bilinear sample one by one; PixelPairs reads them as
+    /// two pairs from a copy of the picture with its edge repeated round it, and weighs them in SSE2.
+    enum class SampleForm { OnePixel, PixelPairs };
     /// True when this processor can run the form.
     static bool CanSampleWith(SampleForm form);
     /// Makes Draw sample in the given form, which must be one CanSampleWith accepts; for tests.
@@ -99,6 +101,7 @@ private:
     int coverageLeft = 0;
     int coverageRight = 0;
     std::vector<std::uint32_t> samples;
+    std::vector<std::uint32_t> padded; // the picture with a border of its edge pixels, for PixelPairs
 };
 
 } // namespace platform
