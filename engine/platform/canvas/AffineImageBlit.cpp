@@ -290,6 +290,110 @@ void SamplePadded(const SampleRun& run, const std::uint32_t* padded, int count, 
     }
 }
 
+// Eight samples at a time from the padded picture: the pixel pairs of four samples come in one
+// gather per row; each column's two pixels are weighed by the vertical weights, then the two columns
+// by the horizontal ones, as BilinearPairs does.
+__attribute__((target("avx2"))) __m256i Spread(__m256i perPixel, int first) {
+    // Each 128-bit lane gets one pixel's value in all its 32-bit slots: pixels first and first + 2.
+    return _mm256_permutevar8x32_epi32(
+        perPixel, _mm256_setr_epi32(first, first, first, first, first + 2, first + 2, first + 2, first + 2));
+}
+
+// Two samples, one per 128-bit lane, from their top and bottom pixel pairs as 16-bit channels.
+__attribute__((target("avx2"))) __m256i WeighPairs(__m256i top, __m256i bottom, __m256i dyPair, __m256i dxPair,
+                                                   int first) {
+    const __m256i dy = Spread(dyPair, first);
+    const __m256i columns = _mm256_add_epi16(_mm256_mullo_epi16(top, _mm256_sub_epi16(_mm256_set1_epi16(128), dy)),
+                                             _mm256_mullo_epi16(bottom, dy));
+    // Left and right column of each channel side by side.
+    const __m256i order = _mm256_setr_epi8(0, 1, 8, 9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15, 0, 1, 8, 9, 2, 3, 10,
+                                           11, 4, 5, 12, 13, 6, 7, 14, 15);
+    const __m256i pairs = _mm256_shuffle_epi8(columns, order);
+    return _mm256_srli_epi32(_mm256_madd_epi16(pairs, Spread(dxPair, first)), 14);
+}
+
+// Four samples (pixels first to first + 3 of the eight) as 16-bit channels: pixels first and first + 1
+// in the low lane, first + 2 and first + 3 in the high one.
+__attribute__((target("avx2"))) __m256i FourSamples(const long long* base, __m256i index, __m256i rowLength,
+                                                    __m256i dyPair, __m256i dxPair, int first) {
+    const __m128i at = first == 0 ? _mm256_castsi256_si128(index) : _mm256_extracti128_si256(index, 1);
+    const __m128i below = _mm_add_epi32(at, _mm256_castsi256_si128(rowLength));
+    const __m256i top = _mm256_i32gather_epi64(base, at, 4);
+    const __m256i bottom = _mm256_i32gather_epi64(base, below, 4);
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i even =
+        WeighPairs(_mm256_unpacklo_epi8(top, zero), _mm256_unpacklo_epi8(bottom, zero), dyPair, dxPair, first);
+    const __m256i odd =
+        WeighPairs(_mm256_unpackhi_epi8(top, zero), _mm256_unpackhi_epi8(bottom, zero), dyPair, dxPair, first + 1);
+    return _mm256_packs_epi32(even, odd);
+}
+
+// The first `count` (at least one) of eight pixels; lanes past a run's end are computed but not kept.
+__attribute__((target("avx2"))) void Store(std::uint32_t* out, int count, __m256i pixels) {
+    if (count >= 8) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), pixels);
+        return;
+    }
+    alignas(32) std::uint32_t lanes[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), pixels);
+    std::copy(lanes, lanes + count, out);
+}
+
+__attribute__((target("avx2"))) void SampleEightPixels(const SampleRun& run, const std::uint32_t* padded, int count,
+                                                       std::uint32_t* out) {
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    __m256i x = _mm256_add_epi32(_mm256_set1_epi32(run.px), _mm256_mullo_epi32(lanes, _mm256_set1_epi32(run.stepX)));
+    __m256i y = _mm256_add_epi32(_mm256_set1_epi32(run.py), _mm256_mullo_epi32(lanes, _mm256_set1_epi32(run.stepY)));
+    const __m256i stepX = _mm256_set1_epi32(run.stepX * 8), stepY = _mm256_set1_epi32(run.stepY * 8);
+    const __m256i rowLength = _mm256_set1_epi32(run.width + 2);
+    const __m256i one = _mm256_set1_epi32(1);
+    if (run.nearest) {
+        const __m256i maxX = _mm256_set1_epi32(run.width - 1), maxY = _mm256_set1_epi32(run.height - 1);
+        const auto* base = reinterpret_cast<const int*>(padded);
+        for (int i = 0; i < count; i += 8) {
+            const __m256i sx = _mm256_min_epi32(
+                _mm256_max_epi32(_mm256_srai_epi32(_mm256_sub_epi32(x, one), 16), _mm256_setzero_si256()), maxX);
+            const __m256i sy = _mm256_min_epi32(
+                _mm256_max_epi32(_mm256_srai_epi32(_mm256_sub_epi32(y, one), 16), _mm256_setzero_si256()), maxY);
+            const __m256i index =
+                _mm256_add_epi32(_mm256_mullo_epi32(_mm256_add_epi32(sy, one), rowLength), _mm256_add_epi32(sx, one));
+            Store(out + i, count - i, _mm256_i32gather_epi32(base, index, 4));
+            x = _mm256_add_epi32(x, stepX);
+            y = _mm256_add_epi32(y, stepY);
+        }
+        return;
+    }
+    const __m256i half = _mm256_set1_epi32(static_cast<int>(kPixmanHalf));
+    const __m256i sevenBits = _mm256_set1_epi32(127);
+    const __m256i minusOne = _mm256_set1_epi32(-1);
+    const __m256i lastX = _mm256_set1_epi32(run.width - 1), lastY = _mm256_set1_epi32(run.height - 1);
+    const auto* base = reinterpret_cast<const long long*>(padded);
+    for (int i = 0; i < count; i += 8) {
+        const __m256i xs = _mm256_sub_epi32(x, half), ys = _mm256_sub_epi32(y, half);
+        const __m256i dx = _mm256_and_si256(_mm256_srli_epi32(xs, 9), sevenBits);
+        const __m256i dy = _mm256_and_si256(_mm256_srli_epi32(ys, 9), sevenBits);
+        const __m256i dyPair = _mm256_or_si256(dy, _mm256_slli_epi32(dy, 16));
+        const __m256i dxPair = _mm256_or_si256(_mm256_sub_epi32(_mm256_set1_epi32(128), dx), _mm256_slli_epi32(dx, 16));
+        // Beyond the border a sample reads border pixels only, as clamping both neighbours does.
+        const __m256i column = _mm256_min_epi32(_mm256_max_epi32(_mm256_srai_epi32(xs, 16), minusOne), lastX);
+        const __m256i row = _mm256_min_epi32(_mm256_max_epi32(_mm256_srai_epi32(ys, 16), minusOne), lastY);
+        const __m256i index =
+            _mm256_add_epi32(_mm256_mullo_epi32(_mm256_add_epi32(row, one), rowLength), _mm256_add_epi32(column, one));
+        const __m256i low = FourSamples(base, index, rowLength, dyPair, dxPair, 0);
+        const __m256i high = FourSamples(base, index, rowLength, dyPair, dxPair, 4);
+        // Lanes hold pixels (0 1 4 5 | 2 3 6 7); put them in order.
+        const __m256i packed = _mm256_packus_epi16(low, high);
+        Store(out + i, count - i, _mm256_permute4x64_epi64(packed, 0xD8));
+        x = _mm256_add_epi32(x, stepX);
+        y = _mm256_add_epi32(y, stepY);
+    }
+}
+
+bool HasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+
 #endif
 
 } // namespace
@@ -479,7 +583,7 @@ void AffineImageBlit::Draw(const ImagePixels& image, std::uint32_t* pixels, int 
     samples.resize(width + 1);
     if (!isBox) StartEdges();
 #if defined(__x86_64__)
-    if (sampleForm == SampleForm::PixelPairs) Pad(image, padded);
+    if (sampleForm != SampleForm::OnePixel) Pad(image, padded);
 #endif
     auto* base = reinterpret_cast<unsigned char*>(pixels);
     // The box's rows are far apart in the target and rarely cached: asking for all of them first lets
@@ -579,6 +683,10 @@ void AffineImageBlit::Sample(const ImagePixels& image, int y, int x0, int count,
                         static_cast<std::int32_t>(posXX),
                         static_cast<std::int32_t>(posYX)};
 #if defined(__x86_64__)
+    if (sampleForm == SampleForm::EightPixels) {
+        SampleEightPixels(run, padded.data(), count, out);
+        return;
+    }
     if (sampleForm == SampleForm::PixelPairs) {
         SamplePadded(run, padded.data(), count, out);
         return;
@@ -589,13 +697,15 @@ void AffineImageBlit::Sample(const ImagePixels& image, int y, int x0, int count,
 
 bool AffineImageBlit::CanSampleWith(SampleForm form) {
 #if defined(__x86_64__)
-    return form == SampleForm::OnePixel || form == SampleForm::PixelPairs;
+    return form != SampleForm::EightPixels || HasAvx2();
 #else
     return form == SampleForm::OnePixel;
 #endif
 }
 
 AffineImageBlit::AffineImageBlit()
-    : sampleForm(CanSampleWith(SampleForm::PixelPairs) ? SampleForm::PixelPairs : SampleForm::OnePixel) {}
+    : sampleForm(CanSampleWith(SampleForm::EightPixels)  ? SampleForm::EightPixels
+                 : CanSampleWith(SampleForm::PixelPairs) ? SampleForm::PixelPairs
+                                                         : SampleForm::OnePixel) {}
 
 } // namespace platform

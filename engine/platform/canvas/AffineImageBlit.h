@@ -50,8 +50,9 @@ public:
 
     /// The sampling forms Draw chooses from (the fastest this processor runs); each gives the same
     /// pixels. OnePixel reads the four pixels of a bilinear sample one by one; PixelPairs reads them as
-    /// two pairs from a copy of the picture with its edge repeated round it, and weighs them in SSE2.
-    enum class SampleForm { OnePixel, PixelPairs };
+    /// two pairs from a copy of the picture with its edge repeated round it, and weighs them in SSE2;
+    /// EightPixels does the same for eight samples at a time in AVX2.
+    enum class SampleForm { OnePixel, PixelPairs, EightPixels };
     /// True when this processor can run the form.
     static bool CanSampleWith(SampleForm form);
     /// Makes Draw sample in the given form, which must be one CanSampleWith accepts; for tests.
@@ -101,7 +102,7 @@ private:
     int coverageLeft = 0;
     int coverageRight = 0;
     std::vector<std::uint32_t> samples;
-    std::vector<std::uint32_t> padded; // the picture with a border of its edge pixels, for PixelPairs
+    std::vector<std::uint32_t> padded; // the picture with a border of its edge pixels, for the pair forms
 };
 
 } // namespace platform

@@ -7,6 +7,10 @@
 #include <cstring>
 #include <initializer_list>
 
+#if defined(__x86_64__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/platform/canvas/AffineImageBlit.h"
 #include "engine/platform/canvas/CanvasPath.h"
 #include "engine/platform/canvas/ControlText.h"
@@ -38,6 +42,27 @@ struct TintFactors {
         return Scale(pixel, 24, alpha) | Scale(pixel, 16, red) | Scale(pixel, 8, green) | Scale(pixel, 0, blue);
     }
 };
+
+// Tints a row of pixels; four at a time in SSE2 (there on every x86-64 processor), by the same rule.
+void TintRow(const TintFactors& factors, const std::uint32_t* in, std::uint32_t* out, int count) {
+    int x = 0;
+#if defined(__x86_64__)
+    const auto f = [](std::uint32_t v) { return static_cast<short>(v); };
+    const __m128i weights = _mm_setr_epi16(f(factors.blue), f(factors.green), f(factors.red), f(factors.alpha),
+                                           f(factors.blue), f(factors.green), f(factors.red), f(factors.alpha));
+    const __m128i half = _mm_set1_epi16(128);
+    const __m128i zero = _mm_setzero_si128();
+    const auto scale = [&](__m128i channels) {
+        return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(channels, weights), half), 8);
+    };
+    for (; x + 4 <= count; x += 4) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
+        const __m128i tinted = _mm_packus_epi16(scale(_mm_unpacklo_epi8(p, zero)), scale(_mm_unpackhi_epi8(p, zero)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), tinted);
+    }
+#endif
+    for (; x < count; ++x) out[x] = factors.Apply(in[x]);
+}
 
 // Distance of a cubic's control points from the ends for a quarter circle of radius 1.
 constexpr double kQuarterArc = 0.5522847498307936;
@@ -427,10 +452,8 @@ void Canvas::DrawTintedImage(const ImagePixels& image, float destLeft, float des
     tintedPixels.resize(static_cast<std::size_t>(columns) * static_cast<std::size_t>(bottom - top));
     const int rowLength = image.stride / 4;
     std::uint32_t* out = tintedPixels.data();
-    for (int y = top; y < bottom; ++y) {
-        const std::uint32_t* in = image.pixels + static_cast<std::ptrdiff_t>(y) * rowLength + left;
-        for (int x = 0; x < columns; ++x) *out++ = factors.Apply(in[x]);
-    }
+    for (int y = top; y < bottom; ++y, out += columns)
+        TintRow(factors, image.pixels + static_cast<std::ptrdiff_t>(y) * rowLength + left, out, columns);
     const ImagePixels part{tintedPixels.data(), columns, bottom - top, columns * 4, ContentStamp{}};
     DrawImage(part, destLeft, destTop, destRight, destBottom, opacity, mode, srcLeft - static_cast<float>(left),
               srcTop - static_cast<float>(top), srcRight - static_cast<float>(left),

@@ -211,7 +211,7 @@ TEST(AffineImageBlit, RandomPlacementsDrawExactlyWhatCairoDraws) {
 
 // Both ways of reading the picture give the same samples, at its edges and far beyond them too.
 TEST(AffineImageBlit, EverySampleFormGivesTheSamePixels) {
-    if (!AffineImageBlit::CanSampleWith(AffineImageBlit::SampleForm::PixelPairs)) GTEST_SKIP() << "one form only";
+    using Form = AffineImageBlit::SampleForm;
     std::mt19937 random(11);
     const Picture picture = RandomPicture(random, 9, 7);
     for (int i = 0; i < 200; ++i) {
@@ -221,15 +221,20 @@ TEST(AffineImageBlit, EverySampleFormGivesTheSamePixels) {
         // Sometimes a source larger than the picture: samples fall far outside it.
         if (i % 3 == 0) d = {d.transform, -3, -2, 12, 9};
         d.nearest = i % 2 != 0;
-        std::vector<std::uint32_t> one(kWidth * kHeight, 0x80402010u), pairs = one;
+        const std::vector<std::uint32_t> before(kWidth * kHeight, 0x80402010u);
+        std::vector<std::uint32_t> one = before;
         AffineImageBlit blit;
         if (!blit.Plan(RequestOf(d))) continue;
-        blit.UseSampleForm(AffineImageBlit::SampleForm::OnePixel);
+        blit.UseSampleForm(Form::OnePixel);
         blit.Draw(picture.View(), one.data(), kWidth * 4);
-        blit.UseSampleForm(AffineImageBlit::SampleForm::PixelPairs);
-        blit.Draw(picture.View(), pairs.data(), kWidth * 4);
-        ASSERT_EQ(one, pairs) << "draw " << i;
-        ASSERT_NE(one, std::vector<std::uint32_t>(kWidth * kHeight, 0x80402010u)) << "draw " << i << " drew";
+        ASSERT_NE(one, before) << "draw " << i << " drew";
+        for (const Form form : {Form::PixelPairs, Form::EightPixels}) {
+            if (!AffineImageBlit::CanSampleWith(form)) continue;
+            std::vector<std::uint32_t> other = before;
+            blit.UseSampleForm(form);
+            blit.Draw(picture.View(), other.data(), kWidth * 4);
+            ASSERT_EQ(one, other) << "draw " << i << " form " << static_cast<int>(form);
+        }
     }
 }
 
