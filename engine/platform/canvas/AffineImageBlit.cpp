@@ -339,8 +339,70 @@ __attribute__((target("avx2"))) void Store(std::uint32_t* out, int count, __m256
     std::copy(lanes, lanes + count, out);
 }
 
+// Two rows of 16-bit channels (the low or high four pixels of each lane) weighed by the vertical weights.
+__attribute__((target("avx2"))) __m256i Columns(__m256i top, __m256i bottom, __m256i inverseDy, __m256i dy, bool high) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i t = high ? _mm256_unpackhi_epi8(top, zero) : _mm256_unpacklo_epi8(top, zero);
+    const __m256i b = high ? _mm256_unpackhi_epi8(bottom, zero) : _mm256_unpacklo_epi8(bottom, zero);
+    return _mm256_add_epi16(_mm256_mullo_epi16(t, inverseDy), _mm256_mullo_epi16(b, dy));
+}
+
+// The left and right columns weighed by the horizontal weights, as 32-bit channels.
+__attribute__((target("avx2"))) __m256i Across(__m256i left, __m256i right, __m256i weights, bool high) {
+    const __m256i pairs = high ? _mm256_unpackhi_epi16(left, right) : _mm256_unpacklo_epi16(left, right);
+    return _mm256_srli_epi32(_mm256_madd_epi16(pairs, weights), 14);
+}
+
+// Samples one whole pixel apart along a row, all with the same weights (a picture moved between pixels,
+// not scaled): each comes from the same two rows, the pixels in a row side by side. Returns how many were
+// made, in blocks of eight that stay inside the padded picture.
+__attribute__((target("avx2"))) int SampleAlongRow(const SampleRun& run, const std::uint32_t* padded, int count,
+                                                   std::uint32_t* out) {
+    const std::int32_t xs = run.px - static_cast<std::int32_t>(kPixmanHalf);
+    const std::int32_t ys = run.py - static_cast<std::int32_t>(kPixmanHalf);
+    const std::int32_t column = xs >> 16, row = ys >> 16;
+    if (column < -1 || row < -1 || row > run.height - 1) return 0;
+    // Blocks whose right-hand pixels stay inside the padded row.
+    const int blocks = std::min(count, run.width - column) / 8;
+    if (blocks <= 0) return 0;
+    const int dx = (xs >> 9) & 127, dy = (ys >> 9) & 127;
+    const __m256i dyWeight = _mm256_set1_epi16(static_cast<short>(dy));
+    const __m256i inverseDy = _mm256_set1_epi16(static_cast<short>(128 - dy));
+    const __m256i dxPair = _mm256_set1_epi32((dx << 16) | (128 - dx));
+    const std::ptrdiff_t rowLength = run.width + 2;
+    const std::uint32_t* top = padded + (row + 1) * rowLength + column + 1;
+    const std::uint32_t* bottom = top + rowLength;
+    for (int b = 0; b < blocks; ++b) {
+        const auto* t = reinterpret_cast<const __m256i*>(top + 8 * b);
+        const auto* tNext = reinterpret_cast<const __m256i*>(top + 8 * b + 1);
+        const auto* u = reinterpret_cast<const __m256i*>(bottom + 8 * b);
+        const auto* uNext = reinterpret_cast<const __m256i*>(bottom + 8 * b + 1);
+        const __m256i tl = _mm256_loadu_si256(t), tr = _mm256_loadu_si256(tNext);
+        const __m256i bl = _mm256_loadu_si256(u), br = _mm256_loadu_si256(uNext);
+        const __m256i leftLow = Columns(tl, bl, inverseDy, dyWeight, false);
+        const __m256i rightLow = Columns(tr, br, inverseDy, dyWeight, false);
+        const __m256i leftHigh = Columns(tl, bl, inverseDy, dyWeight, true);
+        const __m256i rightHigh = Columns(tr, br, inverseDy, dyWeight, true);
+        const __m256i low =
+            _mm256_packs_epi32(Across(leftLow, rightLow, dxPair, false), Across(leftLow, rightLow, dxPair, true));
+        const __m256i high =
+            _mm256_packs_epi32(Across(leftHigh, rightHigh, dxPair, false), Across(leftHigh, rightHigh, dxPair, true));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 8 * b), _mm256_packus_epi16(low, high));
+    }
+    return blocks * 8;
+}
+
 __attribute__((target("avx2"))) void SampleEightPixels(const SampleRun& run, const std::uint32_t* padded, int count,
                                                        std::uint32_t* out) {
+    if (!run.nearest && run.stepX == kPixmanOne && run.stepY == 0) {
+        const int done = SampleAlongRow(run, padded, count, out);
+        if (done > 0) {
+            SampleRun rest = run;
+            rest.px += done * run.stepX;
+            if (done < count) SampleEightPixels(rest, padded, count - done, out + done);
+            return;
+        }
+    }
     const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     __m256i x = _mm256_add_epi32(_mm256_set1_epi32(run.px), _mm256_mullo_epi32(lanes, _mm256_set1_epi32(run.stepX)));
     __m256i y = _mm256_add_epi32(_mm256_set1_epi32(run.py), _mm256_mullo_epi32(lanes, _mm256_set1_epi32(run.stepY)));

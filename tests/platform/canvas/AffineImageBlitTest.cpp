@@ -213,14 +213,16 @@ TEST(AffineImageBlit, RandomPlacementsDrawExactlyWhatCairoDraws) {
 TEST(AffineImageBlit, EverySampleFormGivesTheSamePixels) {
     using Form = AffineImageBlit::SampleForm;
     std::mt19937 random(11);
-    const Picture picture = RandomPicture(random, 9, 7);
+    const Picture picture = RandomPicture(random, 40, 30);
     for (int i = 0; i < 200; ++i) {
         const double angle = static_cast<double>(random() % 6283) / 1000.0;
-        const double scale = 0.3 + static_cast<double>(random() % 400) / 100.0;
-        Draw d{Placement(angle, scale, scale * (random() % 2 ? 1 : -1), 4.5, 3.5, 100.3, 80.6), 0, 0, 9, 7};
-        // Sometimes a source larger than the picture: samples fall far outside it.
-        if (i % 3 == 0) d = {d.transform, -3, -2, 12, 9};
-        d.nearest = i % 2 != 0;
+        const double scale = 0.3 + static_cast<double>(random() % 300) / 100.0;
+        Draw d{Placement(angle, scale, scale * (random() % 2 ? 1 : -1), 20, 15, 100.3, 80.6), 0, 0, 40, 30};
+        // Sometimes only moved between pixels (samples side by side along the rows), sometimes with a
+        // source larger than the picture (samples far outside it).
+        if (i % 4 == 1) d.transform = {1, 0, 0, 1, 80.5f + static_cast<float>(i % 9) * 0.1f, 70.3f};
+        if (i % 3 == 0) d = {d.transform, -3, -2, 45, 33};
+        d.nearest = i % 8 > 4;
         const std::vector<std::uint32_t> before(kWidth * kHeight, 0x80402010u);
         std::vector<std::uint32_t> one = before;
         AffineImageBlit blit;
