@@ -14,7 +14,7 @@ done
 # A display number nobody uses.
 display=90
 while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
-Xvfb ":$display" -screen 0 800x800x24 -nolisten tcp >/dev/null 2>&1 &
+Xvfb ":$display" -screen 0 800x800x24 -noreset -nolisten tcp >/dev/null 2>&1 &
 server=$!
 game=""
 cleanup() {

@@ -17,6 +17,7 @@
 #include "engine/platform/FrameClock.h"
 #include "engine/platform/resources/ResourceRegistration.h"
 #include "engine/platform/sound/EffectMixer.h"
+#include "engine/platform/sound/SoundDecoder.h"
 #include "tests/support/TestSounds.h"
 #include "tests/support/TestWav.h"
 
@@ -291,7 +292,10 @@ TEST_F(SoundEffectTest, WithoutADeviceAVoiceLastsItsLengthInRealTime) {
     EXPECT_TRUE(mixer.IsPlaying(id));
     while (mixer.IsPlaying(id) && std::chrono::steady_clock::now() - start < 30s) std::this_thread::sleep_for(1ms);
     const auto lasted = std::chrono::steady_clock::now() - start;
-    EXPECT_GE(lasted, std::chrono::milliseconds(SOUND_MS));
+    // The silent clock counts whole sample frames, and the play lands inside one: the voice may end
+    // up to one frame (about 21 us) before its length has passed since the call.
+    const auto oneFrame = std::chrono::nanoseconds(1'000'000'000 / platform::SoundDecoder::RATE + 1);
+    EXPECT_GE(lasted, std::chrono::milliseconds(SOUND_MS) - oneFrame);
     EXPECT_LT(lasted, 30s);
 }
 

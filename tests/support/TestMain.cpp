@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "engine/platform/MessageBox.h"
+#include "tests/support/SuiteTempFolder.h"
 
 int main(int argc, char** argv) {
     // A test dies with the runner that started it (CTest killed halfway leaves no test running), and
@@ -15,7 +16,10 @@ int main(int argc, char** argv) {
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (getppid() != runner) return 1;
     platform::SetMessageHandler([](const std::wstring&, const std::wstring&, platform::MessageKind) {});
+    testsupport::SuiteTempFolder temp;
     ::testing::InitGoogleTest(&argc, argv);
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    temp.KeepAfterFailure(result != 0);
+    return result;
 }

@@ -12,6 +12,10 @@ namespace platform {
 void TextFactory::FontMapDeleter::operator()(PangoFontMap* map) const { g_object_unref(map); }
 
 std::unique_ptr<TextFactory> TextFactory::Create() {
+    // The font configuration is loaded here, on the caller's thread. Left to the font map, it is loaded
+    // on a thread of Pango's that reads the environment for a while after this returns, and a game or
+    // test changing a variable meanwhile (setenv moves the table getenv walks) crashes it.
+    FcInit();
     PangoFontMap* map = pango_cairo_font_map_new();
     if (map == nullptr) return nullptr;
     return std::unique_ptr<TextFactory>(new TextFactory(map));
