@@ -328,8 +328,42 @@ __attribute__((target("avx2"))) __m256i FourSamples(const long long* base, __m25
     return _mm256_packs_epi32(even, odd);
 }
 
-// The first `count` (at least one) of eight pixels; lanes past a run's end are computed but not kept.
-__attribute__((target("avx2"))) void Store(std::uint32_t* out, int count, __m256i pixels) {
+// Where eight samples at a time go: into a buffer, or straight "over" the target's pixels by the rule of
+// BlendOver (s + d * (255 - source alpha) / 255, the product rounded, the sum saturated).
+struct Output {
+    std::uint32_t* samples;
+    std::uint32_t* over;
+};
+
+__attribute__((target("avx2"))) __m256i Over(__m256i s, __m256i d) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i inverse = _mm256_set1_epi16(0xFF);
+    const __m256i sLow = _mm256_unpacklo_epi8(s, zero), sHigh = _mm256_unpackhi_epi8(s, zero);
+    const __m256i aLow = _mm256_xor_si256(_mm256_shufflehi_epi16(_mm256_shufflelo_epi16(sLow, 0xFF), 0xFF), inverse);
+    const __m256i aHigh = _mm256_xor_si256(_mm256_shufflehi_epi16(_mm256_shufflelo_epi16(sHigh, 0xFF), 0xFF), inverse);
+    const __m256i half = _mm256_set1_epi16(0x80), scale = _mm256_set1_epi16(0x101);
+    const __m256i low =
+        _mm256_mulhi_epu16(_mm256_adds_epu16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), aLow), half), scale);
+    const __m256i high =
+        _mm256_mulhi_epu16(_mm256_adds_epu16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), aHigh), half), scale);
+    return _mm256_adds_epu8(s, _mm256_packus_epi16(low, high));
+}
+
+// The first `count` (at least one) of eight pixels at `at`; lanes past a run's end are computed but
+// neither kept nor blended.
+__attribute__((target("avx2"))) void Put(const Output& output, int at, int count, __m256i pixels) {
+    if (output.over != nullptr) {
+        auto* target = reinterpret_cast<int*>(output.over + at);
+        if (count >= 8) {
+            auto* whole = reinterpret_cast<__m256i*>(target);
+            _mm256_storeu_si256(whole, Over(pixels, _mm256_loadu_si256(whole)));
+            return;
+        }
+        const __m256i lanes = _mm256_cmpgt_epi32(_mm256_set1_epi32(count), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+        _mm256_maskstore_epi32(target, lanes, Over(pixels, _mm256_maskload_epi32(target, lanes)));
+        return;
+    }
+    std::uint32_t* out = output.samples + at;
     if (count >= 8) {
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), pixels);
         return;
@@ -357,7 +391,7 @@ __attribute__((target("avx2"))) __m256i Across(__m256i left, __m256i right, __m2
 // not scaled): each comes from the same two rows, the pixels in a row side by side. Returns how many were
 // made, in blocks of eight that stay inside the padded picture.
 __attribute__((target("avx2"))) int SampleAlongRow(const SampleRun& run, const std::uint32_t* padded, int count,
-                                                   std::uint32_t* out) {
+                                                   const Output& out) {
     const std::int32_t xs = run.px - static_cast<std::int32_t>(kPixmanHalf);
     const std::int32_t ys = run.py - static_cast<std::int32_t>(kPixmanHalf);
     const std::int32_t column = xs >> 16, row = ys >> 16;
@@ -387,19 +421,20 @@ __attribute__((target("avx2"))) int SampleAlongRow(const SampleRun& run, const s
             _mm256_packs_epi32(Across(leftLow, rightLow, dxPair, false), Across(leftLow, rightLow, dxPair, true));
         const __m256i high =
             _mm256_packs_epi32(Across(leftHigh, rightHigh, dxPair, false), Across(leftHigh, rightHigh, dxPair, true));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 8 * b), _mm256_packus_epi16(low, high));
+        Put(out, 8 * b, 8, _mm256_packus_epi16(low, high));
     }
     return blocks * 8;
 }
 
 __attribute__((target("avx2"))) void SampleEightPixels(const SampleRun& run, const std::uint32_t* padded, int count,
-                                                       std::uint32_t* out) {
+                                                       const Output& out) {
     if (!run.nearest && run.stepX == kPixmanOne && run.stepY == 0) {
         const int done = SampleAlongRow(run, padded, count, out);
         if (done > 0) {
             SampleRun rest = run;
             rest.px += done * run.stepX;
-            if (done < count) SampleEightPixels(rest, padded, count - done, out + done);
+            const Output after{out.samples ? out.samples + done : nullptr, out.over ? out.over + done : nullptr};
+            if (done < count) SampleEightPixels(rest, padded, count - done, after);
             return;
         }
     }
@@ -419,7 +454,7 @@ __attribute__((target("avx2"))) void SampleEightPixels(const SampleRun& run, con
                 _mm256_max_epi32(_mm256_srai_epi32(_mm256_sub_epi32(y, one), 16), _mm256_setzero_si256()), maxY);
             const __m256i index =
                 _mm256_add_epi32(_mm256_mullo_epi32(_mm256_add_epi32(sy, one), rowLength), _mm256_add_epi32(sx, one));
-            Store(out + i, count - i, _mm256_i32gather_epi32(base, index, 4));
+            Put(out, i, count - i, _mm256_i32gather_epi32(base, index, 4));
             x = _mm256_add_epi32(x, stepX);
             y = _mm256_add_epi32(y, stepY);
         }
@@ -445,7 +480,7 @@ __attribute__((target("avx2"))) void SampleEightPixels(const SampleRun& run, con
         const __m256i high = FourSamples(base, index, rowLength, dyPair, dxPair, 4);
         // Lanes hold pixels (0 1 4 5 | 2 3 6 7); put them in order.
         const __m256i packed = _mm256_packus_epi16(low, high);
-        Store(out + i, count - i, _mm256_permute4x64_epi64(packed, 0xD8));
+        Put(out, i, count - i, _mm256_permute4x64_epi64(packed, 0xD8));
         x = _mm256_add_epi32(x, stepX);
         y = _mm256_add_epi32(y, stepY);
     }
@@ -725,7 +760,7 @@ void AffineImageBlit::MonoRow(const ImagePixels& image, std::uint32_t* row, int 
 void AffineImageBlit::CompositeRun(const ImagePixels& image, std::uint32_t* row, int y, int x0, int x1,
                                    const std::uint8_t* cover) {
     std::uint32_t* out = samples.data();
-    Sample(image, y, x0, x1 - x0, out);
+    if (Sample(image, y, x0, x1 - x0, out, cover == nullptr ? row + x0 : nullptr)) return;
     if (cover == nullptr) {
         BlendOver(out, row + x0, x1 - x0);
     } else {
@@ -733,7 +768,8 @@ void AffineImageBlit::CompositeRun(const ImagePixels& image, std::uint32_t* row,
     }
 }
 
-void AffineImageBlit::Sample(const ImagePixels& image, int y, int x0, int count, std::uint32_t* out) const {
+bool AffineImageBlit::Sample(const ImagePixels& image, int y, int x0, int count, std::uint32_t* out,
+                             std::uint32_t* over) const {
     // Positions stay inside 32 bits over the box (checked when planned), as pixman keeps them.
     const SampleRun run{image.pixels,
                         image.stride / 4,
@@ -746,15 +782,16 @@ void AffineImageBlit::Sample(const ImagePixels& image, int y, int x0, int count,
                         static_cast<std::int32_t>(posYX)};
 #if defined(__x86_64__)
     if (sampleForm == SampleForm::EightPixels) {
-        SampleEightPixels(run, padded.data(), count, out);
-        return;
+        SampleEightPixels(run, padded.data(), count, Output{over != nullptr ? nullptr : out, over});
+        return over != nullptr;
     }
     if (sampleForm == SampleForm::PixelPairs) {
         SamplePadded(run, padded.data(), count, out);
-        return;
+        return false;
     }
 #endif
     SampleOnePixel(run, 0, count, out);
+    return false;
 }
 
 bool AffineImageBlit::CanSampleWith(SampleForm form) {

@@ -81,7 +81,9 @@ private:
     /// Draws row y of an aliased polygon: whole pixels between its edges.
     void MonoRow(const ImagePixels& image, std::uint32_t* row, int y);
     void CompositeRun(const ImagePixels& image, std::uint32_t* row, int y, int x0, int x1, const std::uint8_t* cover);
-    void Sample(const ImagePixels& image, int y, int x0, int count, std::uint32_t* out) const;
+    /// Samples `count` pixels of row y from x0 on into `out`, or, when `over` is given and the form
+    /// can, puts them straight over the pixels there (by BlendOver's rule); true when it did that.
+    bool Sample(const ImagePixels& image, int y, int x0, int count, std::uint32_t* out, std::uint32_t* over) const;
 
     // The sample position of pixel (x, y) is (x * xx + y * xy + x0, x * yx + y * yy + y0) in 16.16
     // fixed point, the pixel's centre as pixman maps it.
