@@ -9,10 +9,10 @@
 
 #include "engine/core/GameEngine.h"
 #include "engine/drawing/Font.h"
-#include "engine/platform/EventPump.h"
 #include "engine/platform/Gamepads.h"
 #include "engine/platform/KeyFrames.h"
 #include "engine/platform/MessageQueue.h"
+#include "engine/platform/sdl/EventPump.h"
 #include "engine/platform/sdl/Window.h"
 
 namespace {

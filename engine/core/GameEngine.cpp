@@ -5,8 +5,9 @@
 
 #include "engine/drawing/Font.h"
 #include "engine/events/StopWatch.h"
+#include "engine/platform/Backend.h"
 #include "engine/platform/Clock.h"
-#include "engine/platform/EventPump.h"
+#include "engine/platform/EventSource.h"
 #include "engine/platform/GameWindow.h"
 #include "engine/platform/Gamepads.h"
 #include "engine/platform/KeyFrames.h"

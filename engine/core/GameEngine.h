@@ -49,7 +49,8 @@ class DrawingTarget;
 class DrivenRun;
 class FrameRecorder;
 class KeyFrames;
-class EventPump;
+class Backend;
+class EventSource;
 class PaintCycle;
 class Gamepads;
 class GameWindow;
@@ -547,20 +548,23 @@ private:
     Font* currentFont = nullptr;
     std::thread::id mainThreadId = std::this_thread::get_id();
     std::unique_ptr<StopWatch> frameWatch;
-    // The main window; EndFrame presents through it, CreateDeviceResources sets its pacing
-    // (window->SetPresentPacing(verticalSync)). The pump is declared after it, so it goes first.
+    // The window system (chosen by PrepareRun, else the desktop's), the main window it made and the
+    // window's events. EndFrame presents through the window, CreateDeviceResources sets its pacing
+    // (window->SetPresentPacing(verticalSync)). Each is declared after what it needs, so it goes first.
+    std::unique_ptr<platform::Backend> backend;
     std::unique_ptr<platform::GameWindow> window;
-    std::unique_ptr<platform::Gamepads> gamepads; // made with the window; the pump feeds them
-    std::unique_ptr<platform::EventPump> eventPump;
+    std::unique_ptr<platform::Gamepads> gamepads; // made with the window; the event source feeds them
+    std::unique_ptr<platform::EventSource> eventSource;
     int cursorCount = 0; // the cursor shows while this display count is 0 or more
     std::unique_ptr<platform::Console> consoleOutput;
 
     // Runs driven frame by frame: headless, scripted, on a fixed step (GameEngineDriven.cpp). None of
     // this is in use unless a ZUMVO_* run setting asks for it.
-    /// Reads the run settings, seeds rand() and prepares a driven run when one is asked for; false, with
-    /// the cause on standard error, when a setting does not fit.
+    /// Reads the run settings, seeds rand(), starts the window system they choose (headless or the
+    /// desktop's) and prepares a driven run when one is asked for; false, with the cause on standard
+    /// error, when a setting does not fit.
     bool PrepareRun();
-    /// Restores the process-wide services a driven run changed (clocks, timers, sound, messages).
+    /// Restores the process-wide services a driven run changed (clocks, timers, sound).
     static void EndDrivenServices();
     /// The window's part of a driven run, once the window and the device resources exist.
     void PrepareDrivenWindow();

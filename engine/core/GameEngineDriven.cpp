@@ -6,8 +6,9 @@
 
 #include "engine/core/GameEngine.h"
 #include "engine/events/StopWatch.h"
+#include "engine/platform/Backend.h"
 #include "engine/platform/Diagnostics.h"
-#include "engine/platform/EventPump.h"
+#include "engine/platform/EventSource.h"
 #include "engine/platform/FileGuard.h"
 #include "engine/platform/FrameClock.h"
 #include "engine/platform/GameWindow.h"
@@ -37,13 +38,10 @@ bool GameEngine::PrepareRun() {
         return false;
     }
     if (settings.seed) std::srand(*settings.seed);
+    backend = platform::Backend::Start(settings.headless ? platform::Backend::Kind::Headless
+                                                         : platform::Backend::Kind::Desktop);
     if (!settings.IsDriven()) return true;
     drivenRun = std::make_unique<platform::DrivenRun>(std::move(settings));
-    if (drivenRun->IsHeadless()) {
-        platform::SetNoDisplayForMessages(true);
-        platform::UseSilentMediaSink();
-        platform::EffectMixer::Instance().SetOutput(platform::EffectMixer::Output::Silent);
-    }
     if (drivenRun->HasFixedStep()) {
         // From here on time is the frames' time: stopwatches, tick counts, timers, sounds, key polls.
         platform::FrameClock::Start();
@@ -61,12 +59,10 @@ void GameEngine::EndDrivenServices() {
     platform::EffectMixer::Instance().SetOutput(platform::EffectMixer::Output::Device);
     platform::TimerQueue::Instance().FollowFrameClock(false);
     platform::FrameClock::Stop();
-    platform::SetMediaAudioSinkFactory(nullptr);
-    platform::SetNoDisplayForMessages(false);
 }
 
 void GameEngine::PrepareDrivenWindow() {
-    syntheticInput = std::make_unique<platform::SyntheticInput>(*window);
+    syntheticInput = eventSource->MakeSyntheticInput();
     // Frames on a fixed step run back to back.
     if (drivenRun->HasFixedStep()) window->SetPresentPacing(false);
 }
@@ -128,7 +124,7 @@ void GameEngine::ApplyScriptEvents(long long frame) {
 
 bool GameEngine::DrainMessages(int& exitCode) {
     platform::PostedMessage message{};
-    while (eventPump->Poll(message)) {
+    while (eventSource->Poll(message)) {
         if (message.message == WM_QUIT) {
             exitCode = static_cast<int>(message.wParam);
             return false;

@@ -4,8 +4,9 @@
 #include <string>
 
 #include "engine/events/StopWatch.h"
+#include "engine/platform/Backend.h"
 #include "engine/platform/Diagnostics.h"
-#include "engine/platform/EventPump.h"
+#include "engine/platform/EventSource.h"
 #include "engine/platform/GameWindow.h"
 #include "engine/platform/Gamepads.h"
 #include "engine/platform/KeyFrames.h"
@@ -74,11 +75,11 @@ int GameEngine::RunMessageLoop() {
     platform::PostedMessage message{};
     for (;;) {
         if (betweenFrames) betweenFrames(0);
-        if (eventPump->Poll(message)) {
+        if (eventSource->Poll(message)) {
             if (message.message == WM_QUIT) return static_cast<int>(message.wParam);
             DispatchPosted(message);
         } else if (paused || !frameLoop) {
-            eventPump->Wait();
+            eventSource->Wait();
         } else {
             RunFrame();
         }
@@ -115,9 +116,10 @@ bool GameEngine::CreateGameWindow(int) {
     settings.width = width;
     settings.height = height;
     settings.icon = FindIcon(iconId, smallIconId);
-    settings.headless = drivenRun && drivenRun->IsHeadless();
     std::string error;
-    auto created = platform::GameWindow::Create(settings, error);
+    // Outside Run (the engine's tests) the window is the desktop's.
+    if (!backend) backend = platform::Backend::Start(platform::Backend::Kind::Desktop);
+    auto created = backend->CreateGameWindow(settings, error);
     if (!created) {
         platform::Diagnostics::Report((settings.title.empty() ? std::string("Game") : settings.title) +
                                       ": cannot open the window: " + error);
@@ -125,8 +127,8 @@ bool GameEngine::CreateGameWindow(int) {
     }
     window = std::move(created);
     gamepads = std::make_unique<platform::Gamepads>();
-    eventPump = std::make_unique<platform::EventPump>(*window, gamepads.get());
-    platform::GameWindow::ShowCursor(cursorCount >= 0);
+    eventSource = backend->CreateEventSource(*window, gamepads.get());
+    window->ShowCursor(cursorCount >= 0);
     HandleMessage(window->GetHandle(), WM_CREATE, 0, 0);
     windowHandle = window->GetHandle();
     platform::SetRepaintHandler([](HWND) {
@@ -145,7 +147,7 @@ LRESULT GameEngine::HandleMessage(HWND target, UINT message, WPARAM wParam, LPAR
         windowHandle = target;
         return 0;
     case WM_DESTROY:
-        if (eventPump) eventPump->PostQuit(0);
+        if (eventSource) eventSource->PostQuit(0);
         return 0;
     case WM_SIZE:
         // The window's picture is to be shown anew; the last frame is no guide to what it shows.
@@ -237,11 +239,11 @@ void GameEngine::SetPaused(bool newPaused) {
 void GameEngine::RequestQuit() { platform::PostMessageToMainThread({windowHandle, WM_DESTROY, 0, 0}); }
 
 void GameEngine::RequestRepaint() {
-    if (eventPump) eventPump->Invalidate();
+    if (eventSource) eventSource->Invalidate();
 }
 
 void GameEngine::SetCursorVisible(bool visible) {
     cursorCount += visible ? 1 : -1;
-    if (window) platform::GameWindow::ShowCursor(cursorCount >= 0);
+    if (window) window->ShowCursor(cursorCount >= 0);
     RequestRepaint();
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The engine's main window as the engine core sees it: placement, borders, full screen, the cursor and
-// the picture's present (PresentTarget). The window system's implementation is in engine/platform/sdl
-// (Window), a headless run included.
+// the picture's present (PresentTarget). The window system (Backend) makes it: the desktop's is in
+// engine/platform/sdl (Window), a headless run's in engine/platform/headless (HeadlessWindow).
 
 #include <cstddef>
 #include <cstdint>
@@ -19,22 +19,11 @@ struct WindowSettings {
     int width = 0;                     ///< client width in pixels
     int height = 0;                    ///< client height in pixels
     std::span<const std::byte> icon{}; ///< encoded image bytes (PNG), or empty for no icon
-    bool headless = false;             ///< shown nowhere; Present only paces
 };
 
 /// One top-level window with a client area of exactly the configured size. Main thread.
 class GameWindow : public PresentTarget {
 public:
-    /// Starts the window system and creates and shows the window; null on failure with a one-line cause
-    /// in `error`.
-    static std::unique_ptr<GameWindow> Create(const WindowSettings& settings, std::string& error);
-
-    /// Shows or hides the mouse cursor over the window.
-    static void ShowCursor(bool shown);
-    /// Whether the cursor is shown. The engine keeps its own display count and only sets the cursor;
-    /// its tests read the window system's state back here to see that the count reached it.
-    static bool IsCursorShown();
-
     ~GameWindow() override = default;
 
     /// The engine's opaque handle of this window (its address).
@@ -60,6 +49,8 @@ public:
     virtual bool EnterFullScreen(int width, int height) = 0;
     /// Back to the desktop mode and a window of the configured client size.
     virtual void LeaveFullScreen() = 0;
+    /// Shows or hides the mouse cursor over the window.
+    virtual void ShowCursor(bool shown) = 0;
 
 protected:
     GameWindow() = default;

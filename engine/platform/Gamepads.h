@@ -4,6 +4,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "engine/platform/GamepadCodes.h"
@@ -33,6 +34,10 @@ public:
     /// Takes in one SDL event. Controller events change the state; the button changes they cause are
     /// written to `changes` (at most GAMEPAD_BUTTON_COUNT) and counted in the result. Other events: 0.
     int Handle(const void* sdlEvent, ButtonChange (&changes)[GAMEPAD_BUTTON_COUNT]);
+
+    /// For an event source that does not read SDL's queue (a headless run's): takes every event waiting
+    /// there, as Handle does, and hands each button change to `changed`. Main thread.
+    void TakeQueuedEvents(const std::function<void(const ButtonChange&)>& changed);
 
     /// The number of pads connected now.
     int Count() const;

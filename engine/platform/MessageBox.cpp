@@ -24,9 +24,8 @@ MessageHandler& Handler() {
 }
 std::atomic<int> openBoxes{0};
 thread_local std::wstring nextCause;
-std::atomic<bool> noDisplay{false};
 
-bool HasDisplay() { return !noDisplay.load() && CanShowSystemMessageBox(); }
+bool HasDisplay() { return SystemMessageBox::Current().CanShow(); }
 
 // ZUMVO_MESSAGES: "box" (the default with a display) or "stderr"; without a display it is always stderr.
 bool ShowsBoxes() {
@@ -58,7 +57,7 @@ void ShowMessageBox(const std::wstring& caption, const std::wstring& text, Messa
     if (!boxes) return;
     // Counted while on the screen, so that a termination request does not wait for a dismissal.
     openBoxes.fetch_add(1);
-    ShowSystemMessageBox(ToUtf8(caption), BoxText(text, cause), kind == MessageKind::Error);
+    SystemMessageBox::Current().Show(ToUtf8(caption), BoxText(text, cause), kind == MessageKind::Error);
     openBoxes.fetch_sub(1);
 }
 
@@ -74,8 +73,6 @@ MessageHandler SetMessageHandler(MessageHandler handler) {
 void ExplainNextMessage(const std::wstring& cause) { nextCause = cause; }
 
 void WriteNotice(const std::wstring& text) { Diagnostics::Note(ToUtf8(text)); }
-
-void SetNoDisplayForMessages(bool on) { noDisplay.store(on); }
 
 void SetMessageBoxOwner(void* window) { SetSystemMessageBoxOwner(window); }
 

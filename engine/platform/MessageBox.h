@@ -34,10 +34,6 @@ void WriteNotice(const std::wstring& text);
 /// Returns the handler that was installed before.
 MessageHandler SetMessageHandler(MessageHandler handler);
 
-/// While on, boxes are treated as if there were no display: standard error alone receives them (a
-/// handler still does). For runs without a window. Any thread.
-void SetNoDisplayForMessages(bool on);
-
 /// The window (the window layer's native window) that owns the boxes, or null. Set by the window layer.
 void SetMessageBoxOwner(void* window);
 

@@ -1,7 +1,7 @@
 #pragma once
 // Termination requests (SIGINT, SIGTERM) that always end the program: the first one asks the message
 // loop to end in order; when it cannot (a long call on the main thread, a modal message box) the
-// program ends at once. Implemented in engine/platform/sdl (the quit request is the window system's).
+// program ends at once.
 
 #include <atomic>
 #include <memory>
@@ -9,8 +9,8 @@
 
 namespace platform {
 
-/// While one exists, SIGINT and SIGTERM go to it. The first signal posts the quit event the loop ends
-/// on (the same one a closed window posts), so the game's GameFinish runs and the exit code stays 0.
+/// While one exists, SIGINT and SIGTERM go to it. The first signal posts WM_DESTROY to the main thread
+/// (what a closed window gives), so the game's GameFinish runs and the exit code stays 0.
 /// The program instead ends at once, with exit code 128 + the signal's number and one line on standard
 /// error, when a second signal arrives, when a message box is open (or opens) after the first, or when
 /// the loop has not ended two seconds after the first. The handler only writes one byte to a pipe; a

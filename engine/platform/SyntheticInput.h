@@ -1,42 +1,45 @@
 #pragma once
-// Keyboard and mouse input made up by the program (an input script), queued as the window system's
-// own events, so that it takes exactly the way real input takes: the event pump, the key table, the
-// keyboard thread's polls, the controls and the game's mouse callbacks. Implemented in
-// engine/platform/sdl.
+// Keyboard and mouse input made up by the program (an input script), handed to the event source it
+// came from (EventSource::MakeSyntheticInput), so that it takes exactly the way real input takes: the
+// event source, the key table, the keyboard thread's polls, the controls and the game's mouse
+// callbacks. On the desktop it travels as SDL's own events (engine/platform/sdl), headless straight
+// into the headless source (engine/platform/headless).
 
 #include <cstddef>
-#include <cstdint>
 #include <string_view>
 
 namespace platform {
 
-class GameWindow;
-
-/// Queues events for one window. Main thread; the events take effect when the queue is next drained.
+/// Queues input for one window. Main thread; the input takes effect when the queue is next drained.
 class SyntheticInput {
 public:
-    explicit SyntheticInput(const GameWindow& window);
+    virtual ~SyntheticInput() = default;
 
     /// A key going down or up, by virtual-key code; false (nothing queued) for a code no key has.
-    bool Key(int virtualKey, bool down);
+    virtual bool Key(int virtualKey, bool down) = 0;
     /// Typed text, UTF-8, as one or more text events.
-    void Text(std::string_view utf8);
-    /// How many text events Text queues for this text (each carries at most 31 bytes).
-    static std::size_t TextEvents(std::string_view utf8);
+    virtual void Text(std::string_view utf8) = 0;
     /// The pointer moving to x, y in client pixels.
-    void MouseMove(int x, int y);
+    virtual void MouseMove(int x, int y) = 0;
     /// The left or right button going down or up where the pointer last moved.
-    void MouseButton(bool left, bool down);
+    virtual void MouseButton(bool left, bool down) = 0;
     /// The wheel turned by whole notches (above 0 away from the user) where the pointer last moved.
-    void Wheel(int notches);
+    virtual void Wheel(int notches) = 0;
     /// The window being closed by its user.
-    void Close();
+    virtual void Close() = 0;
 
-private:
-    std::uint32_t windowId;
-    int pointerX = 0;
-    int pointerY = 0;
-    std::uint32_t buttons = 0; // the window system's button masks held
+    /// The longest piece of text one text event carries, in bytes (SDL's limit, kept headless too).
+    static constexpr std::size_t kLongestTextPiece = 31;
+    /// The length of the first text event's piece: at most kLongestTextPiece bytes, cut where no UTF-8
+    /// sequence is split.
+    static std::size_t TextPiece(std::string_view utf8);
+    /// How many text events Text queues for this text.
+    static std::size_t TextEvents(std::string_view utf8);
+
+protected:
+    SyntheticInput() = default;
+    SyntheticInput(const SyntheticInput&) = delete;
+    SyntheticInput& operator=(const SyntheticInput&) = delete;
 };
 
 } // namespace platform

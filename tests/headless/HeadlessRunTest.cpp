@@ -1,6 +1,7 @@
 // A game run with no display, driven frame by frame by the engine: the probe game reports what it was
 // given, and the tests check it against the frame clock, the script and the captures.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <cmath>
@@ -11,6 +12,7 @@
 
 #include "engine/platform/Utf8.h"
 #include "engine/platform/images/ImageDecoder.h"
+#include "tests/e2e/Process.h"
 #include "tests/headless/HeadlessRun.h"
 
 namespace {
@@ -330,5 +332,39 @@ TEST(HeadlessRun, TheSeedSeedsRand) {
     EXPECT_EQ(seeded, again.LinesStartingWith("begin rand "));
     EXPECT_NE(seeded, other.LinesStartingWith("begin rand "));
 }
+
+TEST(HeadlessRun, ATerminationRequestEndsTheRunAsAClosedWindowDoes) {
+    // On the wall clock this run would last hours; the signal reaches the loop through the headless
+    // event source.
+    const e2e::Environment environment{{"DISPLAY", std::nullopt},
+                                       {"WAYLAND_DISPLAY", std::nullopt},
+                                       {"SDL_VIDEODRIVER", std::nullopt},
+                                       {"ZUMVO_HEADLESS", "1"},
+                                       {"ZUMVO_FRAMES", "1000000"}};
+    auto probe = e2e::Process::Start({PROBE_BINARY}, environment);
+    ASSERT_TRUE(probe);
+    ASSERT_TRUE(probe->WaitForLine("update 2 ", std::chrono::seconds(30))) << probe->Output();
+    probe->Signal(SIGTERM);
+    EXPECT_EQ(probe->Wait(std::chrono::seconds(30)), 0) << probe->Output();
+    EXPECT_NE(probe->Output().find("\nfinish frames "), std::string::npos) << probe->Output();
+}
+
+#ifdef CONTROLS_BINARY
+TEST(HeadlessRun, CopyAndPasteInATextBoxUseAClipboardOfTheRunsOwn) {
+    // Select the box's "World", copy it, go to the end and paste it twice, then Enter.
+    const std::string folder = headless::FreshFolder("clipboard");
+    const std::string script = Script(folder, "10 mouse move 140 35\n11 mouse down left\n12 mouse up left\n"
+                                              "14 key down Control_L\n15 key down a\n16 key up a\n"
+                                              "17 key down c\n18 key up c\n19 key up Control_L\n"
+                                              "20 key down End\n21 key up End\n"
+                                              "22 key down Control_L\n23 key down v\n24 key up v\n"
+                                              "25 key down v\n26 key up v\n27 key up Control_L\n"
+                                              "30 key down Return\n32 key up Return\n");
+    const auto run = RunHeadless({CONTROLS_BINARY}, {{"FIXED_STEP", "0.016667"}, {"FRAMES", "40"}, {"INPUT", script}});
+    std::filesystem::remove_all(folder);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(run.HasLine("entered WorldWorldWorld")) << run.output;
+}
+#endif
 
 } // namespace

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/platform/EventPump.h"
+#include "engine/platform/InputTranslator.h"
 #include "engine/platform/KeyMap.h"
 #include "engine/platform/WinTypes.h"
 

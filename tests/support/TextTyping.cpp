@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/core/GameEngine.h"
-#include "engine/platform/EventPump.h"
+#include "engine/platform/sdl/EventPump.h"
 #include "engine/platform/sdl/Window.h"
 
 namespace testing_support {

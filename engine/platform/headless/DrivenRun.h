@@ -20,7 +20,6 @@ public:
 
     explicit DrivenRun(RunSettings settings);
 
-    bool IsHeadless() const { return settings.headless; }
     bool HasFixedStep() const { return settings.fixedStep.has_value(); }
     /// The fixed step in seconds (0 without one).
     double Step() const { return settings.fixedStep.value_or(0.0); }

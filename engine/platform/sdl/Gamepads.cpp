@@ -34,6 +34,17 @@ Gamepads::~Gamepads() {
     if (started) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
+void Gamepads::TakeQueuedEvents(const std::function<void(const ButtonChange&)>& changed) {
+    // Only the pads started SDL's events here; nothing else reads its queue, so nothing is left in it.
+    if (!started) return;
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        ButtonChange changes[GAMEPAD_BUTTON_COUNT];
+        const int count = Handle(&event, changes);
+        for (int i = 0; i < count; ++i) changed(changes[i]);
+    }
+}
+
 int Gamepads::Handle(const void* sdlEvent, ButtonChange (&changes)[GAMEPAD_BUTTON_COUNT]) {
     const auto& event = *static_cast<const SDL_Event*>(sdlEvent);
     switch (event.type) {

@@ -20,7 +20,7 @@ UINT PostedMessageEventType() {
     return type;
 }
 
-bool PostMessageToMainThread(const PostedMessage& message) {
+bool PostToDesktopQueue(const PostedMessage& message) {
     const Uint32 type = PostedMessageEventType();
     if (type == static_cast<Uint32>(-1)) return false;
     SDL_Event event{};

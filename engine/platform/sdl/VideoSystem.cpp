@@ -32,22 +32,7 @@ std::unique_ptr<VideoSystem> VideoSystem::Start(std::string& error) {
     return video;
 }
 
-std::unique_ptr<VideoSystem> VideoSystem::StartHeadless(std::string& error) {
-    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        error = std::string("SDL could not start its video: ") + SDL_GetError();
-        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
-        return nullptr;
-    }
-    std::unique_ptr<VideoSystem> video(new VideoSystem());
-    video->headless = true;
-    return video;
-}
-
-VideoSystem::~VideoSystem() {
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    if (headless) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
-}
+VideoSystem::~VideoSystem() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
 
 bool VideoSystem::IsHeadlessDriver(const char* driver) {
     return driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);

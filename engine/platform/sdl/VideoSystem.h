@@ -13,9 +13,6 @@ public:
     /// it fell back to an invisible driver (offscreen, dummy) that SDL_VIDEODRIVER did not ask for: a
     /// window nobody can see is a window that could not be created.
     static std::unique_ptr<VideoSystem> Start(std::string& error);
-    /// Starts SDL's video on its dummy driver whatever the environment says, for a run without a window
-    /// on any display (no X server or compositor is contacted). Null with the cause when SDL cannot start.
-    static std::unique_ptr<VideoSystem> StartHeadless(std::string& error);
 
     ~VideoSystem();
     VideoSystem(const VideoSystem&) = delete;
@@ -29,7 +26,6 @@ public:
 
 private:
     VideoSystem() = default;
-    bool headless = false;
 };
 
 } // namespace platform

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
-#include <thread>
 #include <vector>
 
 #include "engine/platform/Diagnostics.h"
@@ -81,10 +80,6 @@ void WaitForBordersOf(SDL_Window* window, int& top, int& left, int& bottom, int&
 }
 } // namespace
 
-std::unique_ptr<GameWindow> GameWindow::Create(const WindowSettings& settings, std::string& error) {
-    return Window::Create(settings, error);
-}
-
 std::unique_ptr<Window> Window::Create(const WindowSettings& settings, std::string& error) {
     std::unique_ptr<Window> created(new Window());
     if (!created->Open(settings, error)) return nullptr;
@@ -92,8 +87,7 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings, std::stri
 }
 
 bool Window::Open(const WindowSettings& settings, std::string& error) {
-    headless = settings.headless;
-    video = headless ? VideoSystem::StartHeadless(error) : VideoSystem::Start(error);
+    video = VideoSystem::Start(error);
     if (!video) return false;
     clientWidth = settings.width;
     clientHeight = settings.height;
@@ -127,7 +121,7 @@ bool Window::Open(const WindowSettings& settings, std::string& error) {
         const int outerHeight = clientHeight + top + bottom;
         SetOuterPosition(screen.x + (screen.w - outerWidth) / 2, screen.y + (screen.h - outerHeight) / 2);
     }
-    nextPresent = std::chrono::steady_clock::now();
+    pacer = RefreshPacer();
     return true;
 }
 
@@ -173,11 +167,6 @@ void Window::SetPresentPacing(bool verticalSync) {
 bool Window::Present(const std::uint32_t* argbPixels, int stride) {
     if (deviceLost) return false;
     if (argbPixels == nullptr || stride < clientWidth * 4) return true;
-    if (headless) {
-        // Nobody can see the window: the picture stays in the canvas, only the pace is kept.
-        if (pacing) WaitForRefresh(false);
-        return true;
-    }
     const bool shown =
         renderer != nullptr ? PresentToRenderer(argbPixels, stride) : PresentToSurface(argbPixels, stride);
     if (!shown) return false;
@@ -209,7 +198,7 @@ bool Window::PresentToSurface(const std::uint32_t* argbPixels, int stride) {
 bool Window::PresentRects(const std::uint32_t* argbPixels, int stride, std::span<const RECT> rects) {
     if (deviceLost) return false;
     if (argbPixels == nullptr || stride < clientWidth * 4) return true;
-    if (!rects.empty() && !headless) {
+    if (!rects.empty()) {
         const bool shown = renderer != nullptr ? PresentRectsToRenderer(argbPixels, stride, rects)
                                                : PresentRectsToSurface(argbPixels, stride, rects);
         if (!shown) return false;
@@ -271,24 +260,12 @@ bool Window::PresentRectsToSurface(const std::uint32_t* argbPixels, int stride, 
     return true;
 }
 
-// Paces presents to the display's refresh where nothing else does (window surfaces, drivers that ignore
-// vsync). A present that falls far behind starts a new schedule rather than rushing to catch up.
 void Window::WaitForRefresh(bool nothingShown) {
     SDL_DisplayMode mode{};
     int rate = kFallbackRefreshRate;
     if (SDL_GetWindowDisplayMode(window, &mode) == 0 && mode.refresh_rate > 0) rate = mode.refresh_rate;
-    using Clock = std::chrono::steady_clock;
-    auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
-    // A renderer that paces itself only needs a floor, so that its own wait and ours never add up.
     // A frame that showed nothing got no wait from the renderer: it waits the whole period here.
-    if (rendererPaces && !nothingShown) period = period * 9 / 10;
-    const auto now = Clock::now();
-    nextPresent += period;
-    if (nextPresent <= now) {
-        if (now - nextPresent > period) nextPresent = now;
-        return;
-    }
-    std::this_thread::sleep_until(nextPresent);
+    pacer.Wait(rate, rendererPaces && !nothingShown);
 }
 
 POINT Window::GetBorderSize() const {
@@ -350,8 +327,8 @@ void Window::LeaveFullScreen() {
     SDL_SetWindowSize(window, clientWidth, clientHeight);
 }
 
-void GameWindow::ShowCursor(bool shown) { SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE); }
+void Window::ShowCursor(bool shown) { SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE); }
 
-bool GameWindow::IsCursorShown() { return SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE; }
+bool Window::IsCursorShown() { return SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE; }
 
 } // namespace platform

@@ -2,7 +2,6 @@
 // The engine's main window on SDL: creation, the picture's present path, placement, borders, display
 // modes and full screen, and the cursor.
 
-#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -10,6 +9,7 @@
 #include <string>
 
 #include "engine/platform/GameWindow.h"
+#include "engine/platform/RefreshPacer.h"
 #include "engine/platform/WinTypes.h"
 
 struct SDL_Window;
@@ -21,7 +21,7 @@ namespace platform {
 class VideoSystem;
 
 /// One top-level window, captioned, not resizable, with a client area of exactly the configured size,
-/// centred on the primary display; a headless one (WindowSettings::headless) is on SDL's dummy driver.
+/// centred on the primary display.
 /// Main thread, except where a function says otherwise.
 class Window : public GameWindow {
 public:
@@ -81,6 +81,12 @@ public:
     /// Back to the desktop mode and a window of the configured client size.
     void LeaveFullScreen() override;
 
+    /// Shows or hides the mouse cursor (SDL's cursor is the process's, over every window).
+    void ShowCursor(bool shown) override;
+    /// Whether the cursor is shown. The engine keeps its own display count and only sets the cursor;
+    /// its tests read SDL's state back here to see that the count reached it.
+    static bool IsCursorShown();
+
 private:
     Window() = default;
     bool Open(const WindowSettings& settings, std::string& error);
@@ -104,8 +110,7 @@ private:
     bool pacing = true;
     bool rendererPaces = false;
     bool deviceLost = false;
-    bool headless = false;
-    std::chrono::steady_clock::time_point nextPresent{};
+    RefreshPacer pacer;
     mutable POINT knownBorder{0, 0}; // the frame's left and top, once a window manager reported them
 };
 

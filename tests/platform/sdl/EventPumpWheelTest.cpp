@@ -4,9 +4,9 @@
 
 #include <optional>
 
-#include "engine/platform/EventPump.h"
 #include "engine/platform/KeyTable.h"
 #include "engine/platform/MessageQueue.h"
+#include "engine/platform/sdl/EventPump.h"
 #include "engine/platform/sdl/Window.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/EventPump.h"
 #include "engine/platform/MessageQueue.h"
+#include "engine/platform/sdl/EventPump.h"
 #include "engine/platform/sdl/Window.h"
 #include "tests/support/VirtualGamepad.h"
 

@@ -1,4 +1,4 @@
-#include "engine/platform/SystemMessageBox.h"
+#include "engine/platform/sdl/DesktopMessageBox.h"
 
 #include <SDL.h>
 
@@ -13,14 +13,19 @@ namespace {
 std::atomic<SDL_Window*> owner{nullptr};
 } // namespace
 
-bool CanShowSystemMessageBox() {
+SystemMessageBox& SystemMessageBox::Desktop() {
+    static DesktopMessageBox desktop;
+    return desktop;
+}
+
+bool DesktopMessageBox::CanShow() const {
     if (VideoSystem::IsHeadlessDriver(std::getenv("SDL_VIDEODRIVER"))) return false;
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     return (x11 && *x11) || (wayland && *wayland);
 }
 
-bool ShowSystemMessageBox(const std::string& caption, const std::string& text, bool error) {
+bool DesktopMessageBox::Show(const std::string& caption, const std::string& text, bool error) {
     const Uint32 flags = error ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_WARNING;
     return SDL_ShowSimpleMessageBox(flags, caption.c_str(), text.c_str(), owner.load()) == 0;
 }

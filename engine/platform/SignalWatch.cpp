@@ -1,6 +1,5 @@
 #include "engine/platform/SignalWatch.h"
 
-#include <SDL.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -15,6 +14,7 @@
 
 #include "engine/platform/Diagnostics.h"
 #include "engine/platform/MessageBox.h"
+#include "engine/platform/PostedMessages.h"
 #include "engine/platform/PrivateFolder.h"
 
 namespace platform {
@@ -66,12 +66,8 @@ const char* SignalName(int number) {
     _exit(128 + number);
 }
 
-// The event a closed window or a terminal's interrupt posts: the loop ends on it as on any close.
-void AskLoopToEnd() {
-    SDL_Event event{};
-    event.type = SDL_QUIT;
-    SDL_PushEvent(&event);
-}
+// The loop ends on it as on a closed window, whichever event source it takes its events from.
+void AskLoopToEnd() { PostMessageToMainThread({nullptr, WM_DESTROY, 0, 0}); }
 
 void InstallHandlers() {
     for (std::size_t i = 0; i < std::size(kWatchedSignals); ++i) {

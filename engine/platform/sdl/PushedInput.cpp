@@ -1,28 +1,19 @@
-#include "engine/platform/SyntheticInput.h"
+#include "engine/platform/sdl/PushedInput.h"
 
 #include <SDL.h>
 
 #include <cstring>
 
+#include "engine/platform/GameWindow.h"
 #include "engine/platform/KeyMap.h"
-#include "engine/platform/sdl/Window.h"
 
 namespace platform {
 
-namespace {
-// The longest piece of text one event carries, cut where no UTF-8 sequence is split.
-std::size_t TextPiece(std::string_view text) {
-    constexpr std::size_t kLongest = SDL_TEXTINPUTEVENT_TEXT_SIZE - 1;
-    if (text.size() <= kLongest) return text.size();
-    std::size_t length = kLongest;
-    while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80) --length;
-    return length;
-}
-} // namespace
+static_assert(SyntheticInput::kLongestTextPiece == SDL_TEXTINPUTEVENT_TEXT_SIZE - 1);
 
-SyntheticInput::SyntheticInput(const GameWindow& window) : windowId(window.GetId()) {}
+PushedInput::PushedInput(const GameWindow& window) : windowId(window.GetId()) {}
 
-bool SyntheticInput::Key(int virtualKey, bool down) {
+bool PushedInput::Key(int virtualKey, bool down) {
     const int scancode = ScancodeFromVirtualKey(virtualKey);
     if (scancode == 0) return false;
     SDL_Event event{};
@@ -34,7 +25,7 @@ bool SyntheticInput::Key(int virtualKey, bool down) {
     return SDL_PushEvent(&event) == 1;
 }
 
-void SyntheticInput::Text(std::string_view utf8) {
+void PushedInput::Text(std::string_view utf8) {
     while (!utf8.empty()) {
         const std::size_t length = TextPiece(utf8);
         SDL_Event event{};
@@ -46,13 +37,7 @@ void SyntheticInput::Text(std::string_view utf8) {
     }
 }
 
-std::size_t SyntheticInput::TextEvents(std::string_view utf8) {
-    std::size_t count = 0;
-    for (; !utf8.empty(); ++count) utf8.remove_prefix(TextPiece(utf8));
-    return count;
-}
-
-void SyntheticInput::MouseMove(int x, int y) {
+void PushedInput::MouseMove(int x, int y) {
     SDL_Event event{};
     event.type = SDL_MOUSEMOTION;
     event.motion.windowID = windowId;
@@ -66,7 +51,7 @@ void SyntheticInput::MouseMove(int x, int y) {
     SDL_PushEvent(&event);
 }
 
-void SyntheticInput::MouseButton(bool left, bool down) {
+void PushedInput::MouseButton(bool left, bool down) {
     const Uint8 button = left ? SDL_BUTTON_LEFT : SDL_BUTTON_RIGHT;
     if (down) {
         buttons |= SDL_BUTTON(button);
@@ -84,7 +69,7 @@ void SyntheticInput::MouseButton(bool left, bool down) {
     SDL_PushEvent(&event);
 }
 
-void SyntheticInput::Wheel(int notches) {
+void PushedInput::Wheel(int notches) {
     SDL_Event event{};
     event.type = SDL_MOUSEWHEEL;
     event.wheel.windowID = windowId;
@@ -96,7 +81,7 @@ void SyntheticInput::Wheel(int notches) {
     SDL_PushEvent(&event);
 }
 
-void SyntheticInput::Close() {
+void PushedInput::Close() {
     SDL_Event event{};
     event.type = SDL_WINDOWEVENT;
     event.window.windowID = windowId;
