@@ -72,4 +72,51 @@ void BM_CanvasSpriteTurnedScaled(benchmark::State& state) {
 }
 BENCHMARK(BM_CanvasSpriteTurnedScaled)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
+// One kind of placement each, as DrawSprite hands it to the canvas: the sprite's centre at a place that
+// moves from draw to draw (whole pixels, or between pixels where the placement is scaled), turned by
+// `angle` about it, scaled by (sx, sy) and tinted or not. First arg: edges aliased (0, as the engine draws
+// by default) or smoothed (1); second arg, when given and 1: always at the same place, so that the pixels
+// under the sprite stay in the cache (the cost of the drawing itself, without the memory's).
+void DrawPlaced(benchmark::State& state, double angle, float sx, float sy, bool tinted, bool betweenPixels) {
+    SpriteCase c;
+    if (state.range(0) != 0) c.canvas->SetAntialiasMode(platform::AntialiasMode::PerPrimitive);
+    const float k = static_cast<float>(std::cos(angle)), s = static_cast<float>(std::sin(angle));
+    const bool samePlace = state.range(1) != 0;
+    int i = 0;
+    for (auto _ : state) {
+        const float shift = betweenPixels ? 0.375f : 0.0f;
+        const int step = samePlace ? 0 : i;
+        const float x = static_cast<float>((step * 37) % 1200 + 40) + shift;
+        const float y = static_cast<float>((step * 53) % 640 + 40) + shift;
+        // Scale, then turn, about the picture's centre (16, 16), which lands on (x, y).
+        const float a = sx * k, b = sx * s, c2 = -sy * s, d = sy * k;
+        c.canvas->SetTransform({a, b, c2, d, x - 16 * a - 16 * c2, y - 16 * b - 16 * d});
+        if (tinted) {
+            c.canvas->DrawTintedImage(c.image, 0, 0, kSide, kSide, 1.0f, platform::InterpolationMode::Linear, 0, 0,
+                                      kSide, kSide, {1.0f, 0.5f, 0.25f, 0.9f});
+        } else {
+            c.canvas->DrawImage(c.image, 0, 0, kSide, kSide, 1.0f, platform::InterpolationMode::Linear, 0, 0, kSide,
+                                kSide);
+        }
+        ++i;
+    }
+}
+
+constexpr double kThirtyDegrees = 0.5235987755982988;
+
+// The case: turned 30 degrees, scaled 1.5 and tinted.
+void BM_CanvasSpriteTurnedScaledTinted(benchmark::State& state) {
+    DrawPlaced(state, kThirtyDegrees, 1.5f, 1.5f, true, false);
+}
+BENCHMARK(BM_CanvasSpriteTurnedScaledTinted)->Args({0, 0})->Args({1, 0})->Args({0, 1})->Unit(benchmark::kMicrosecond);
+
+void BM_CanvasSpriteTurned(benchmark::State& state) { DrawPlaced(state, kThirtyDegrees, 1, 1, false, false); }
+BENCHMARK(BM_CanvasSpriteTurned)->Args({0, 0})->Args({1, 0})->Args({0, 1})->Unit(benchmark::kMicrosecond);
+
+void BM_CanvasSpriteScaled(benchmark::State& state) { DrawPlaced(state, 0, 1.5f, 1.5f, false, true); }
+BENCHMARK(BM_CanvasSpriteScaled)->Args({0, 0})->Args({1, 0})->Args({0, 1})->Unit(benchmark::kMicrosecond);
+
+void BM_CanvasSpriteFlipped(benchmark::State& state) { DrawPlaced(state, 0, -1, 1, false, false); }
+BENCHMARK(BM_CanvasSpriteFlipped)->Args({0, 0})->Args({1, 0})->Args({0, 1})->Unit(benchmark::kMicrosecond);
+
 } // namespace

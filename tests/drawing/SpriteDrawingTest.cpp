@@ -127,6 +127,61 @@ TEST_F(SpriteDrawingTest, ATurnedScaledFlippedSpriteMatchesThePictureDrawnThroug
     }
 }
 
+struct CairoCase {
+    const char* name;
+    DOUBLE2 position;
+    SpriteDraw how;
+    bool nearest;
+    double opacity;
+};
+
+// The canvas draws most turned, scaled and flipped sprites itself: each placement gives exactly the
+// pixels Cairo gives for it (the canvas's shortcuts off), with aliased and with smooth edges.
+TEST_F(SpriteDrawingTest, EveryPlacementDrawsThePixelsCairoDraws) {
+    const double pi = std::numbers::pi;
+    const CairoCase cases[] = {
+        {"no turn, between pixels", {30.25, 20.75}, {.tint = COLOR(255, 255, 255, 250)}, false, 1},
+        {"a hair's turn", {60, 45}, {.origin = {12, 8}, .angle = 0.001}, false, 1},
+        {"a small turn", {60.5, 45.25}, {.origin = {12, 8}, .angle = 0.05}, true, 1},
+        {"a quarter turn", {60, 45}, {.origin = {12, 8}, .angle = pi / 2}, false, 1},
+        {"a half turn", {60, 45}, {.origin = {12, 8}, .angle = pi}, true, 1},
+        {"thirty degrees, scaled 1.5, tinted",
+         {60, 45},
+         {.origin = {12, 8}, .angle = pi / 6, .scale = {1.5, 1.5}, .tint = COLOR(255, 128, 64, 230)},
+         false,
+         1},
+        {"against the clock about a corner", {40, 50}, {.angle = -pi / 6}, false, 1},
+        {"scaled by half", {60.3, 45.6}, {.origin = {12, 8}, .scale = {0.5, 0.5}}, false, 1},
+        {"scaled three times", {60, 45}, {.origin = {12, 8}, .scale = {3, 3}}, true, 1},
+        {"flipped both ways", {60, 45}, {.origin = {12, 8}, .scale = {-1, -1}}, false, 1},
+        {"flipped and scaled 1.5, turned", {60, 45}, {.origin = {12, 8}, .angle = 2.0, .scale = {-1.5, 1.5}}, false, 1},
+        {"a part, turned", {60, 45}, {.source = {12, 0, 24, 16}, .origin = {6, 8}, .angle = 1.0}, false, 1},
+        {"half transparent", {60, 45}, {.origin = {12, 8}, .angle = 0.4}, false, 0.5},
+        {"partly off the window", {115, 85}, {.origin = {12, 8}, .angle = 0.4, .scale = {2, 2}}, false, 1},
+    };
+    const std::vector<std::uint32_t> background = Painted([] {});
+    for (const bool smooth : {false, true}) {
+        engine->EnableAntialiasing(smooth);
+        for (const CairoCase& c : cases) {
+            if (c.nearest) {
+                engine->UseNearestNeighborInterpolation();
+            } else {
+                engine->UseLinearInterpolation();
+            }
+            picture.SetOpacity(c.opacity);
+            const auto draw = [&] { EXPECT_TRUE(engine->DrawSprite(&picture, c.position, c.how)) << c.name; };
+            const std::vector<std::uint32_t> own = Painted(draw);
+            engine->GetRenderTarget()->EnableShortcuts(false);
+            const std::vector<std::uint32_t> cairo = Painted(draw);
+            engine->GetRenderTarget()->EnableShortcuts(true);
+            EXPECT_EQ(Differences(own, cairo), 0) << c.name << (smooth ? ", smooth edges" : "");
+            EXPECT_GT(Differences(own, background), 40) << c.name << ": the sprite shows";
+        }
+    }
+    picture.SetOpacity(1);
+    engine->EnableAntialiasing(false);
+}
+
 // Clockwise on the screen: a quarter turn about the top-left corner puts the picture's top row
 // (red, then green) down the left side of the position.
 TEST_F(SpriteDrawingTest, APositiveAngleTurnsClockwiseOnTheScreen) {

@@ -7,6 +7,11 @@
 #include <cstring>
 #include <initializer_list>
 
+#if defined(__x86_64__)
+#include <emmintrin.h>
+#endif
+
+#include "engine/platform/canvas/AffineImageBlit.h"
 #include "engine/platform/canvas/CanvasPath.h"
 #include "engine/platform/canvas/ControlText.h"
 #include "engine/platform/canvas/ImageSurfaceCache.h"
@@ -37,6 +42,27 @@ struct TintFactors {
         return Scale(pixel, 24, alpha) | Scale(pixel, 16, red) | Scale(pixel, 8, green) | Scale(pixel, 0, blue);
     }
 };
+
+// Tints a row of pixels; four at a time in SSE2 (there on every x86-64 processor), by the same rule.
+void TintRow(const TintFactors& factors, const std::uint32_t* in, std::uint32_t* out, int count) {
+    int x = 0;
+#if defined(__x86_64__)
+    const auto f = [](std::uint32_t v) { return static_cast<short>(v); };
+    const __m128i weights = _mm_setr_epi16(f(factors.blue), f(factors.green), f(factors.red), f(factors.alpha),
+                                           f(factors.blue), f(factors.green), f(factors.red), f(factors.alpha));
+    const __m128i half = _mm_set1_epi16(128);
+    const __m128i zero = _mm_setzero_si128();
+    const auto scale = [&](__m128i channels) {
+        return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(channels, weights), half), 8);
+    };
+    for (; x + 4 <= count; x += 4) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
+        const __m128i tinted = _mm_packus_epi16(scale(_mm_unpacklo_epi8(p, zero)), scale(_mm_unpackhi_epi8(p, zero)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), tinted);
+    }
+#endif
+    for (; x < count; ++x) out[x] = factors.Apply(in[x]);
+}
 
 // Distance of a cubic's control points from the ends for a quarter circle of radius 1.
 constexpr double kQuarterArc = 0.5522847498307936;
@@ -179,7 +205,8 @@ std::unique_ptr<Canvas> Canvas::Wrap(int width, int height, cairo_surface_t* sur
 
 Canvas::Canvas(int pixelWidth, int pixelHeight, cairo_surface_t* s, cairo_t* cr)
     : width(pixelWidth), height(pixelHeight), surface(s), context(cr), clearBottom(pixelHeight),
-      imageSurfaces(std::make_unique<ImageSurfaceCache>()), shapeSpans(std::make_unique<ShapeSpanCache>()) {}
+      imageSurfaces(std::make_unique<ImageSurfaceCache>()), shapeSpans(std::make_unique<ShapeSpanCache>()),
+      affineBlit(std::make_unique<AffineImageBlit>()) {}
 
 unsigned char* Canvas::Row(int y) const {
     return cairo_image_surface_get_data(surface.get()) +
@@ -384,6 +411,9 @@ void Canvas::DrawImage(const ImagePixels& image, float destLeft, float destTop, 
 
     if (BlitImage(image, destLeft, destTop, destRight, destBottom, opacity, srcLeft, srcTop, srcRight, srcBottom))
         return;
+    if (DrawAffineImage(image, destLeft, destTop, destRight, destBottom, opacity, mode, srcLeft, srcTop, srcRight,
+                        srcBottom))
+        return;
     cairo_surface_t* source = imageSurfaces->Find(image);
     if (source == nullptr) return;
     cairo_t* cr = context.get();
@@ -422,10 +452,8 @@ void Canvas::DrawTintedImage(const ImagePixels& image, float destLeft, float des
     tintedPixels.resize(static_cast<std::size_t>(columns) * static_cast<std::size_t>(bottom - top));
     const int rowLength = image.stride / 4;
     std::uint32_t* out = tintedPixels.data();
-    for (int y = top; y < bottom; ++y) {
-        const std::uint32_t* in = image.pixels + static_cast<std::ptrdiff_t>(y) * rowLength + left;
-        for (int x = 0; x < columns; ++x) *out++ = factors.Apply(in[x]);
-    }
+    for (int y = top; y < bottom; ++y, out += columns)
+        TintRow(factors, image.pixels + static_cast<std::ptrdiff_t>(y) * rowLength + left, out, columns);
     const ImagePixels part{tintedPixels.data(), columns, bottom - top, columns * 4, ContentStamp{}};
     DrawImage(part, destLeft, destTop, destRight, destBottom, opacity, mode, srcLeft - static_cast<float>(left),
               srcTop - static_cast<float>(top), srcRight - static_cast<float>(left),
@@ -522,6 +550,35 @@ bool Canvas::BlitImage(const ImagePixels& image, float destLeft, float destTop, 
         BlendOver(from, to, x1 - x0);
     }
     cairo_surface_mark_dirty_rectangle(target, x0, y0, x1 - x0, y1 - y0);
+    return true;
+}
+
+bool Canvas::DrawAffineImage(const ImagePixels& image, float destLeft, float destTop, float destRight, float destBottom,
+                             float opacity, InterpolationMode mode, float srcLeft, float srcTop, float srcRight,
+                             float srcBottom) {
+    // Cairo paints an alpha this close to 1 as fully opaque.
+    constexpr double kOpaque = 65280.0 / 65535.0;
+    if (!shortcuts || std::clamp(opacity, 0.0f, 1.0f) < kOpaque) return false;
+    const AffineImageBlit::Request request{transform,
+                                           destLeft,
+                                           destTop,
+                                           destRight,
+                                           destBottom,
+                                           srcLeft,
+                                           srcTop,
+                                           srcRight,
+                                           srcBottom,
+                                           mode == InterpolationMode::NearestNeighbor,
+                                           antialias == AntialiasMode::PerPrimitive,
+                                           width,
+                                           height};
+    if (!affineBlit->Plan(request) || (clipDepth > 0 && !Unclipped())) return false;
+    cairo_surface_t* target = surface.get();
+    cairo_surface_flush(target);
+    affineBlit->Draw(image, reinterpret_cast<std::uint32_t*>(Row(0)), GetStride());
+    const int left = affineBlit->Left(), top = affineBlit->Top();
+    if (affineBlit->Right() > left && affineBlit->Bottom() > top)
+        cairo_surface_mark_dirty_rectangle(target, left, top, affineBlit->Right() - left, affineBlit->Bottom() - top);
     return true;
 }
 

@@ -16,6 +16,7 @@ struct _cairo_surface;
 
 namespace platform {
 
+class AffineImageBlit;
 class CanvasPath;
 class ControlText;
 class TextRenderer;
@@ -130,6 +131,13 @@ private:
     bool BlitImage(const ImagePixels& image, float destLeft, float destTop, float destRight, float destBottom,
                    float opacity, float srcLeft, float srcTop, float srcRight, float srcBottom);
 
+    /// Draws an opaque picture under any other transform (turned, scaled, flipped, between pixels),
+    /// with no clip, straight into the surface with the pixels Cairo would draw. False, having drawn
+    /// nothing, when the draw is not one AffineImageBlit does.
+    bool DrawAffineImage(const ImagePixels& image, float destLeft, float destTop, float destRight, float destBottom,
+                         float opacity, InterpolationMode mode, float srcLeft, float srcTop, float srcRight,
+                         float srcBottom);
+
     int width;
     int height;
     std::unique_ptr<_cairo_surface, SurfaceDeleter> surface;
@@ -159,6 +167,7 @@ private:
     std::unique_ptr<ImageSurfaceCache> imageSurfaces;
     std::vector<std::uint32_t> tintedPixels; // DrawTintedImage's last tinted part, reused from draw to draw
     std::unique_ptr<ShapeSpanCache> shapeSpans;
+    std::unique_ptr<AffineImageBlit> affineBlit;
     ShapeSpanCache::Path shapePath;
 };
 

@@ -184,6 +184,13 @@ void BlendOverSolidMasked(std::uint32_t source, const std::uint8_t* coverage, st
     for (int i = 0; i < count; ++i) destination[i] = OverOne(Scale(source, coverage[i]), destination[i]);
 }
 
+void BlendOverMasked(const std::uint32_t* source, const std::uint8_t* coverage, std::uint32_t* destination, int count) {
+    for (int i = 0; i < count; ++i) {
+        const std::uint32_t s = Scale(source[i], coverage[i]);
+        if (s != 0) destination[i] = OverOne(s, destination[i]);
+    }
+}
+
 bool CanBlendWith(BlendForm form) {
     switch (form) {
     case BlendForm::OnePixel:

@@ -24,6 +24,10 @@ void LerpSolid(std::uint32_t source, const std::uint8_t* coverage, std::uint32_t
 /// BlendOver: the edge of a translucent shape.
 void BlendOverSolidMasked(std::uint32_t source, const std::uint8_t* coverage, std::uint32_t* destination, int count);
 
+/// Puts `count` source pixels, each first scaled by its coverage (every channel s * c / 255 rounded to
+/// nearest), over the destination pixels by the rule of BlendOver: the partly covered edge of a picture.
+void BlendOverMasked(const std::uint32_t* source, const std::uint8_t* coverage, std::uint32_t* destination, int count);
+
 /// The forms BlendOver chooses from (the widest the processor runs); each gives the same pixels.
 enum class BlendForm { OnePixel, FourPixels, EightPixels };
 /// True when this processor can run the form.

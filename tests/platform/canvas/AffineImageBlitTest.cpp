@@ -1,0 +1,258 @@
+// Pictures drawn turned, scaled, flipped and between pixels by the canvas's own sampler give exactly the
+// pixels Cairo gives for the same draws; the draws the sampler cannot match are left to Cairo.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <numbers>
+#include <random>
+#include <vector>
+
+#include "engine/platform/canvas/AffineImageBlit.h"
+#include "engine/platform/canvas/Canvas.h"
+
+namespace {
+
+using platform::AffineImageBlit;
+using platform::Canvas;
+using platform::ImagePixels;
+using platform::InterpolationMode;
+
+constexpr int kWidth = 200;
+constexpr int kHeight = 160;
+
+// A picture with transparent, opaque and translucent pixels, and some whose colour exceeds their alpha
+// (as a picture made by hand may hold).
+struct Picture {
+    int width;
+    int height;
+    std::vector<std::uint32_t> pixels;
+    ImagePixels View() const { return {pixels.data(), width, height, width * 4}; }
+};
+
+Picture RandomPicture(std::mt19937& random, int width, int height) {
+    Picture picture{width, height, std::vector<std::uint32_t>(static_cast<std::size_t>(width * height))};
+    for (std::uint32_t& p : picture.pixels) {
+        const std::uint32_t kind = random() % 8;
+        const std::uint32_t a = kind < 2 ? 0 : kind < 5 ? 255 : random() % 256;
+        const auto c = [&] { return static_cast<std::uint32_t>(random() % (a + 1)); };
+        p = kind == 7 ? static_cast<std::uint32_t>(random()) : a << 24 | c() << 16 | c() << 8 | c();
+    }
+    return picture;
+}
+
+// One draw as DrawImage and DrawTintedImage get it, and the canvas state before it.
+struct Draw {
+    platform::Matrix3x2F transform;
+    float srcLeft, srcTop, srcRight, srcBottom;
+    bool nearest = false;
+    bool smooth = false;
+    float opacity = 1;
+    bool tinted = false;
+    bool clipped = false;
+};
+
+void Paint(Canvas& canvas, const Picture& picture, const Draw& d) {
+    canvas.SetAntialiasMode(d.smooth ? platform::AntialiasMode::PerPrimitive : platform::AntialiasMode::Aliased);
+    if (d.clipped) canvas.PushClip(30, 20, 150, 130);
+    canvas.SetTransform(d.transform);
+    const float w = d.srcRight - d.srcLeft, h = d.srcBottom - d.srcTop;
+    const InterpolationMode mode = d.nearest ? InterpolationMode::NearestNeighbor : InterpolationMode::Linear;
+    if (d.tinted) {
+        canvas.DrawTintedImage(picture.View(), 0, 0, w, h, d.opacity, mode, d.srcLeft, d.srcTop, d.srcRight,
+                               d.srcBottom, {1.0f, 0.5f, 0.25f, 0.9f});
+    } else {
+        canvas.DrawImage(picture.View(), 0, 0, w, h, d.opacity, mode, d.srcLeft, d.srcTop, d.srcRight, d.srcBottom);
+    }
+    if (d.clipped) canvas.PopClip();
+    canvas.SetTransform({1, 0, 0, 1, 0, 0});
+}
+
+std::vector<std::uint32_t> Pixels(const Canvas& canvas) {
+    std::vector<std::uint32_t> pixels;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) pixels.push_back(canvas.GetPixel(x, y));
+    return pixels;
+}
+
+// The pixels that differ when the draws are made with the canvas's sampler and all through Cairo, on a
+// translucent background (the canvas's alpha shows every rounding) and an opaque one.
+int Differences(const Picture& picture, const std::vector<Draw>& draws) {
+    int count = 0;
+    for (const platform::ColorF background : {platform::ColorF{0.9f, 0.6f, 0.3f, 0.8f}, platform::ColorF{0, 0, 0, 1}}) {
+        auto fast = Canvas::Create(kWidth, kHeight);
+        auto cairo = Canvas::Create(kWidth, kHeight);
+        cairo->EnableShortcuts(false);
+        for (Canvas* canvas : {fast.get(), cairo.get()}) {
+            canvas->BeginDraw();
+            canvas->Clear(background);
+            for (const Draw& d : draws) Paint(*canvas, picture, d);
+            canvas->EndDraw();
+        }
+        const auto a = Pixels(*fast), b = Pixels(*cairo);
+        for (std::size_t i = 0; i < a.size(); ++i) count += a[i] != b[i];
+    }
+    return count;
+}
+
+// The transform DrawSprite makes: the origin to the position, scaled, then turned about it.
+platform::Matrix3x2F Placement(double angle, double sx, double sy, double originX, double originY, double x, double y) {
+    const double c = std::cos(angle), s = std::sin(angle);
+    const double a = sx * c, b = sx * s, cc = -sy * s, d = sy * c;
+    const auto f = [](double v) { return static_cast<float>(v); };
+    return {f(a), f(b), f(cc), f(d), f(x - originX * a - originY * cc), f(y - originX * b - originY * d)};
+}
+
+AffineImageBlit::Request RequestOf(const Draw& d) {
+    return {d.transform,
+            0,
+            0,
+            d.srcRight - d.srcLeft,
+            d.srcBottom - d.srcTop,
+            d.srcLeft,
+            d.srcTop,
+            d.srcRight,
+            d.srcBottom,
+            d.nearest,
+            d.smooth,
+            kWidth,
+            kHeight};
+}
+
+struct PlacementCase {
+    const char* name;
+    double angle;
+    double scaleX, scaleY;
+    double originX, originY;
+    double x, y;
+    bool nearest;
+    bool smooth;
+    float opacity;
+    bool tinted;
+    bool clipped;
+    bool part;    // a part of the picture, as from a sprite sheet
+    bool sampled; // drawn by the sampler rather than by Cairo
+};
+
+constexpr double kPi = std::numbers::pi;
+
+TEST(AffineImageBlit, EachPlacementDrawsExactlyWhatCairoDraws) {
+    const PlacementCase cases[] = {
+        {"unturned between pixels", 0, 1, 1, 0, 0, 40.25, 30.75, false, false, 1, false, false, false, true},
+        {"unturned between pixels, smoothed", 0, 1, 1, 0, 0, 40.25, 30.75, false, true, 1, false, false, false, true},
+        {"a hair's turn", 0.001, 1, 1, 12, 8, 100, 80, false, false, 1, false, false, false, true},
+        {"a small turn, nearest", 0.05, 1, 1, 12, 8, 100.5, 80, true, false, 1, false, false, false, true},
+        {"a quarter turn", kPi / 2, 1, 1, 12, 8, 100, 80, false, false, 1, false, false, false, true},
+        {"a quarter turn, smoothed", kPi / 2, 1, 1, 12, 8, 100, 80, false, true, 1, false, false, false, true},
+        {"a half turn", kPi, 1, 1, 12, 8, 100, 80, false, false, 1, false, false, false, true},
+        {"thirty degrees, scaled 1.5, tinted", kPi / 6, 1.5, 1.5, 12, 8, 100, 80, false, false, 1, true, false, false,
+         true},
+        {"thirty degrees, scaled 1.5, tinted, nearest", kPi / 6, 1.5, 1.5, 12, 8, 100.3, 79.6, true, false, 1, true,
+         false, false, true},
+        {"against the clock about a corner", -0.8, 1, 1, 0, 0, 60, 90, false, false, 1, false, false, false, true},
+        {"scaled down by half", 0, 0.5, 0.5, 12, 8, 100.4, 80.2, false, false, 1, false, false, false, true},
+        {"scaled down, smoothed", 0, 0.5, 0.75, 12, 8, 100.4, 80.2, false, true, 1, false, false, false, true},
+        {"scaled up three times", 0, 3, 3, 12, 8, 100, 80, false, false, 1, false, false, false, true},
+        {"scaled up three times, smoothed", 0, 3, 3, 12, 8, 100.5, 80.5, false, true, 1, false, false, false, true},
+        {"flipped left to right", 0, -1, 1, 12, 8, 100, 80, false, false, 1, false, false, false, true},
+        {"flipped upside down, smoothed", 0, 1, -1, 12, 8, 100.5, 80, false, true, 1, false, false, false, true},
+        {"flipped and scaled 1.5, turned", 2.0, -1.5, 1.5, 12, 8, 100, 80, false, false, 1, false, false, false, true},
+        {"a part, turned and scaled", 1.0, 2, 2, 6, 4, 100, 80, false, false, 1, false, false, true, true},
+        {"a part, between pixels, nearest", 0, 1, 1, 6, 4, 100.5, 80.5, true, false, 1, false, false, true, true},
+        {"nearly opaque", 0.4, 1.5, 1.5, 12, 8, 100, 80, false, false, 0.999f, false, false, false, true},
+        // Left to Cairo:
+        {"turned with smooth edges", kPi / 6, 1.5, 1.5, 12, 8, 100, 80, false, true, 1, true, false, false, false},
+        {"half transparent", kPi / 6, 1.5, 1.5, 12, 8, 100, 80, false, false, 0.5f, false, false, false, true},
+        {"partly off the canvas", 0.3, 2, 2, 12, 8, 5, 150, false, false, 1, false, false, false, false},
+        {"under a clip", kPi / 6, 3, 3, 12, 8, 100, 80, false, false, 1, false, true, false, true},
+    };
+    std::mt19937 random(22);
+    const Picture picture = RandomPicture(random, 24, 16);
+    for (const PlacementCase& c : cases) {
+        Draw d{Placement(c.angle, c.scaleX, c.scaleY, c.originX, c.originY, c.x, c.y), 0, 0, 24, 16};
+        if (c.part) d = {d.transform, 12, 8, 24, 16};
+        d.nearest = c.nearest;
+        d.smooth = c.smooth;
+        d.opacity = c.opacity;
+        d.tinted = c.tinted;
+        d.clipped = c.clipped;
+        EXPECT_EQ(Differences(picture, {d}), 0) << c.name;
+        // Whether the sampler takes the placement (opacity and clips are the canvas's to judge).
+        AffineImageBlit blit;
+        EXPECT_EQ(blit.Plan(RequestOf(d)), c.sampled) << c.name;
+    }
+}
+
+// Random placements of every kind, several on one canvas so that each is drawn over the others.
+TEST(AffineImageBlit, RandomPlacementsDrawExactlyWhatCairoDraws) {
+    std::mt19937 random(5);
+    const Picture picture = RandomPicture(random, 20, 14);
+    const auto unit = [&] { return static_cast<double>(random() % 1000) / 1000.0; };
+    for (int scene = 0; scene < 48; ++scene) {
+        std::vector<Draw> draws;
+        for (int i = 0; i < 4; ++i) {
+            const int kind = scene % 4;
+            const double angle = kind == 2   ? unit() * 2 * kPi
+                                 : kind == 3 ? kPi / 2 * static_cast<double>(random() % 4)
+                                             : 0;
+            const double sx = kind == 0 ? 1 : (random() % 2 ? -1 : 1) * (0.4 + 2.5 * unit());
+            const double sy = kind == 0 ? 1 : (random() % 2 ? -1 : 1) * (0.4 + 2.5 * unit());
+            Draw d{Placement(angle, sx, sy, 10, 7, 50 + 100 * unit(), 40 + 80 * unit()), 0, 0, 20, 14};
+            if (random() % 3 == 0) d = {d.transform, 3, 2, 17, 12};
+            d.nearest = random() % 2 != 0;
+            d.smooth = random() % 2 != 0;
+            d.tinted = random() % 4 == 0;
+            draws.push_back(d);
+        }
+        ASSERT_EQ(Differences(picture, draws), 0) << "scene " << scene;
+    }
+}
+
+// Both ways of reading the picture give the same samples, at its edges and far beyond them too.
+TEST(AffineImageBlit, EverySampleFormGivesTheSamePixels) {
+    using Form = AffineImageBlit::SampleForm;
+    std::mt19937 random(11);
+    const Picture picture = RandomPicture(random, 40, 30);
+    for (int i = 0; i < 200; ++i) {
+        const double angle = static_cast<double>(random() % 6283) / 1000.0;
+        const double scale = 0.3 + static_cast<double>(random() % 300) / 100.0;
+        Draw d{Placement(angle, scale, scale * (random() % 2 ? 1 : -1), 20, 15, 100.3, 80.6), 0, 0, 40, 30};
+        // Sometimes only moved between pixels (samples side by side along the rows), sometimes with a
+        // source larger than the picture (samples far outside it).
+        if (i % 4 == 1) d.transform = {1, 0, 0, 1, 80.5f + static_cast<float>(i % 9) * 0.1f, 70.3f};
+        if (i % 3 == 0) d = {d.transform, -3, -2, 45, 33};
+        d.nearest = i % 8 > 4;
+        const std::vector<std::uint32_t> before(kWidth * kHeight, 0x80402010u);
+        std::vector<std::uint32_t> one = before;
+        AffineImageBlit blit;
+        if (!blit.Plan(RequestOf(d))) continue;
+        blit.UseSampleForm(Form::OnePixel);
+        blit.Draw(picture.View(), one.data(), kWidth * 4);
+        ASSERT_NE(one, before) << "draw " << i << " drew";
+        for (const Form form : {Form::PixelPairs, Form::EightPixels}) {
+            if (!AffineImageBlit::CanSampleWith(form)) continue;
+            std::vector<std::uint32_t> other = before;
+            blit.UseSampleForm(form);
+            blit.Draw(picture.View(), other.data(), kWidth * 4);
+            ASSERT_EQ(one, other) << "draw " << i << " form " << static_cast<int>(form);
+        }
+    }
+}
+
+TEST(AffineImageBlit, RefusesWhatItCannotDrawExactly) {
+    const Draw inside{Placement(0.5, 1, 1, 0, 0, 50, 50), 0, 0, 20, 14};
+    AffineImageBlit blit;
+    EXPECT_TRUE(blit.Plan(RequestOf(inside)));
+    Draw flat = inside;
+    flat.transform = {1, 0, 1, 0, 50, 50}; // every point on one line
+    EXPECT_FALSE(blit.Plan(RequestOf(flat)));
+    Draw huge = inside;
+    huge.transform = {1e6f, 0, 0, 1e6f, 0, 0};
+    EXPECT_FALSE(blit.Plan(RequestOf(huge)));
+    Draw beyond = inside;
+    beyond.transform._31 = 190;
+    EXPECT_FALSE(blit.Plan(RequestOf(beyond)));
+}
+
+} // namespace
