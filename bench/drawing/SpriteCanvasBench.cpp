@@ -35,6 +35,16 @@ struct SpriteCase {
         canvas->Clear({0.9f, 0.9f, 0.9f, 1.0f});
     }
     ~SpriteCase() { canvas->EndDraw(); }
+
+    // The whole picture under the canvas's transform, smooth, tinted or not.
+    void DrawWhole(bool tinted) {
+        if (tinted) {
+            canvas->DrawTintedImage(image, 0, 0, kSide, kSide, 1.0f, platform::InterpolationMode::Linear, 0, 0, kSide,
+                                    kSide, {1.0f, 0.5f, 0.25f, 0.9f});
+        } else {
+            canvas->DrawImage(image, 0, 0, kSide, kSide, 1.0f, platform::InterpolationMode::Linear, 0, 0, kSide, kSide);
+        }
+    }
 };
 
 void BM_CanvasSpritePlain(benchmark::State& state) {
@@ -60,13 +70,7 @@ void BM_CanvasSpriteTurnedScaled(benchmark::State& state) {
         const float s = static_cast<float>(1.25 * std::sin(angle)), k = static_cast<float>(1.25 * std::cos(angle));
         const float x = static_cast<float>((i * 37) % 1240 + 20), y = static_cast<float>((i * 53) % 680 + 20);
         c.canvas->SetTransform({k, s, -s, k, x - 16 * k + 16 * s, y - 16 * s - 16 * k});
-        if (tinted) {
-            c.canvas->DrawTintedImage(c.image, 0, 0, kSide, kSide, 1.0f, platform::InterpolationMode::Linear, 0, 0,
-                                      kSide, kSide, {1.0f, 0.5f, 0.25f, 0.9f});
-        } else {
-            c.canvas->DrawImage(c.image, 0, 0, kSide, kSide, 1.0f, platform::InterpolationMode::Linear, 0, 0, kSide,
-                                kSide);
-        }
+        c.DrawWhole(tinted);
         ++i;
     }
 }
@@ -91,13 +95,7 @@ void DrawPlaced(benchmark::State& state, double angle, float sx, float sy, bool 
         // Scale, then turn, about the picture's centre (16, 16), which lands on (x, y).
         const float a = sx * k, b = sx * s, c2 = -sy * s, d = sy * k;
         c.canvas->SetTransform({a, b, c2, d, x - 16 * a - 16 * c2, y - 16 * b - 16 * d});
-        if (tinted) {
-            c.canvas->DrawTintedImage(c.image, 0, 0, kSide, kSide, 1.0f, platform::InterpolationMode::Linear, 0, 0,
-                                      kSide, kSide, {1.0f, 0.5f, 0.25f, 0.9f});
-        } else {
-            c.canvas->DrawImage(c.image, 0, 0, kSide, kSide, 1.0f, platform::InterpolationMode::Linear, 0, 0, kSide,
-                                kSide);
-        }
+        c.DrawWhole(tinted);
         ++i;
     }
 }
