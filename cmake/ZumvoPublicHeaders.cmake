@@ -16,6 +16,7 @@ list(APPEND ZUMVO_PUBLIC_HEADERS
   engine/platform/geometry/GeometryTypes.h
   engine/platform/geometry/SimplifiedSink.h
   engine/platform/resources/Resources.h
-  engine/platform/resources/ResourceRegistration.h)
+  engine/platform/resources/ResourceRegistration.h
+  engine/platform/text/LogicalFont.h)
 # The header that brings in all of them, installed at the top of the include folder.
 set(ZUMVO_UMBRELLA_HEADER engine/GameEngine.h)

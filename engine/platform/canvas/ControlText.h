@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/platform/controls/ControlTypes.h"
-#include "engine/platform/controls/TextMeasure.h"
+#include "engine/platform/text/LogicalFont.h"
+#include "engine/platform/text/TextMeasure.h"
 
 struct _cairo;
 struct _PangoLayout;

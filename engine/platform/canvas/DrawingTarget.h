@@ -10,7 +10,7 @@
 #include "engine/platform/FloatTypes.h"
 #include "engine/platform/canvas/ContentStamp.h"
 #include "engine/platform/canvas/SolidBrush.h"
-#include "engine/platform/controls/ControlTypes.h"
+#include "engine/platform/text/LogicalFont.h"
 
 namespace platform {
 

@@ -1,10 +1,11 @@
 #pragma once
 // The Windows vocabulary of child controls: window procedures, styles, show commands, and the device
-// context, font and brush that the colour message carries.
+// context and brush that the colour message carries (the font is text's: text/LogicalFont.h).
 
 #include <string>
 
 #include "engine/platform/WinTypes.h"
+#include "engine/platform/text/LogicalFont.h"
 
 namespace platform {
 
@@ -22,27 +23,8 @@ constexpr DWORD ES_AUTOHSCROLL = 0x0080;
 constexpr int SW_HIDE = 0;
 constexpr int SW_SHOW = 5;
 
-constexpr int FW_DONTCARE = 0;
-constexpr int FW_BOLD = 700;
-
 /// The border every control is drawn with, in pixels.
 constexpr int kControlBorder = 1;
-
-/// A font as a control asks for it: the face, the height in pixels (0 for the default, negative
-/// values count by their size), the weight (FW_BOLD or more draws bold) and two styles.
-struct LogicalFont {
-    std::wstring faceName;    ///< The family name.
-    int height = 0;           ///< Pixels; see above.
-    int weight = FW_DONTCARE; ///< FW_BOLD or more is bold.
-    bool italic = false;      ///< Slanted.
-    bool underline = false;   ///< Underlined.
-};
-
-/// A made font: what CreateFontIndirect gives. Owned by whoever made it.
-struct ControlFont {
-    LogicalFont description; ///< What was asked for.
-};
-using HFONT = const ControlFont*;
 
 /// A solid brush; the colour message answers with one to give an edit control its background.
 struct ControlBrush {

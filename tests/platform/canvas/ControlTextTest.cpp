@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/WinTypes.h"
 #include "engine/platform/controls/EditBehavior.h"
 
 namespace {

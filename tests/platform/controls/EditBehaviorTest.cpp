@@ -6,7 +6,7 @@
 
 #include "engine/platform/Clipboard.h"
 #include "engine/platform/WinTypes.h"
-#include "engine/platform/controls/TextMeasure.h"
+#include "engine/platform/text/TextMeasure.h"
 
 namespace {
 

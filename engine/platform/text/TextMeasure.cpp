@@ -1,4 +1,4 @@
-#include "engine/platform/controls/TextMeasure.h"
+#include "engine/platform/text/TextMeasure.h"
 
 #include <algorithm>
 #include <cstdlib>
