@@ -112,9 +112,11 @@ TEST_F(HeadlessEventsTest, PaintRequestsWaitAsOneAndTheQuitComesAfterEverythingQ
 }
 
 TEST_F(HeadlessEventsTest, WaitReturnsForAMessagePostedOnAnotherThread) {
-    std::thread poster([] { platform::PostMessageToMainThread({nullptr, WM_USER + 3, 0, 0}); });
-    // An empty drain leaves the end of a drain behind, which is not what Wait waits for.
+    // An empty drain leaves the end of a drain behind, which is not what Wait waits for. The post comes
+    // after it (a post before it would be drained, and Wait would wait for nothing): before Wait blocks
+    // or while it does, as the other thread's start falls.
     EXPECT_TRUE(Drain(events).empty());
+    std::thread poster([] { platform::PostMessageToMainThread({nullptr, WM_USER + 3, 0, 0}); });
     events.Wait();
     poster.join();
     PostedMessage message{};
