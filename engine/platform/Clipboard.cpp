@@ -1,19 +1,12 @@
 #include "engine/platform/Clipboard.h"
 
-#include <atomic>
+#include "engine/platform/InstalledService.h"
 
 namespace platform {
 
-namespace {
-std::atomic<Clipboard*> installed{nullptr};
-} // namespace
+Clipboard& Clipboard::Current() { return InstalledService<Clipboard>::Or(Desktop()); }
 
-Clipboard& Clipboard::Current() {
-    Clipboard* const clipboard = installed.load();
-    return clipboard != nullptr ? *clipboard : Desktop();
-}
-
-void Clipboard::Install(Clipboard* clipboard) { installed.store(clipboard); }
+void Clipboard::Install(Clipboard* clipboard) { InstalledService<Clipboard>::Install(clipboard); }
 
 void SetClipboardText(const std::wstring& text) { Clipboard::Current().SetText(text); }
 

@@ -1,18 +1,11 @@
 #include "engine/platform/SystemMessageBox.h"
 
-#include <atomic>
+#include "engine/platform/InstalledService.h"
 
 namespace platform {
 
-namespace {
-std::atomic<SystemMessageBox*> installed{nullptr};
-} // namespace
+SystemMessageBox& SystemMessageBox::Current() { return InstalledService<SystemMessageBox>::Or(Desktop()); }
 
-SystemMessageBox& SystemMessageBox::Current() {
-    SystemMessageBox* const box = installed.load();
-    return box != nullptr ? *box : Desktop();
-}
-
-void SystemMessageBox::Install(SystemMessageBox* box) { installed.store(box); }
+void SystemMessageBox::Install(SystemMessageBox* box) { InstalledService<SystemMessageBox>::Install(box); }
 
 } // namespace platform
