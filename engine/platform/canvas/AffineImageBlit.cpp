@@ -499,6 +499,7 @@ bool AffineImageBlit::Plan(const Request& request) {
     if (request.targetWidth <= 0 || request.targetHeight <= 0) return false;
     nearest = request.nearest;
     smooth = request.smoothEdges;
+    tint = request.tint;
     return PlanShape(request) && PlanTransform(request);
 }
 
@@ -671,17 +672,35 @@ void AffineImageBlit::BoxRow(int y) {
     coverageRight = x2;
 }
 
+bool AffineImageBlit::UsesCells() const {
+    const bool cellForm = sampleForm == SampleForm::EightCells || sampleForm == SampleForm::SixteenCells;
+    return cellForm && !nearestSampling && !(isBox && smooth);
+}
+
+SampleCells::Region AffineImageBlit::CellsNeeded(int width, int height) const {
+    // Positions are linear over the box, so its corners bound every sample's cell.
+    std::int64_t left = std::numeric_limits<std::int64_t>::max(), right = std::numeric_limits<std::int64_t>::min();
+    std::int64_t top = left, bottom = right;
+    for (const std::int64_t x : {boxLeft, boxRight - 1}) {
+        for (const std::int64_t y : {boxTop, boxBottom - 1}) {
+            const std::int64_t column = (posXX * x + posXY * y + posX0 - kPixmanHalf) >> 16;
+            const std::int64_t row = (posYX * x + posYY * y + posY0 - kPixmanHalf) >> 16;
+            left = std::min(left, column);
+            right = std::max(right, column);
+            top = std::min(top, row);
+            bottom = std::max(bottom, row);
+        }
+    }
+    const auto inside = [](std::int64_t v, int last) {
+        return static_cast<int>(std::clamp<std::int64_t>(v, -1, last));
+    };
+    return {inside(left, width - 1), inside(top, height - 1), inside(right, width - 1), inside(bottom, height - 1)};
+}
+
 void AffineImageBlit::Draw(const ImagePixels& image, std::uint32_t* pixels, int stride) {
     if (boxRight <= boxLeft || boxBottom <= boxTop) return;
     imageWidth = image.width;
     imageHeight = image.height;
-    const auto width = static_cast<std::size_t>(boxRight - boxLeft);
-    coverage.assign(width + 1, 0);
-    samples.resize(width + 1);
-    if (!isBox) StartEdges();
-#if defined(__x86_64__)
-    if (sampleForm != SampleForm::OnePixel) Pad(image, padded);
-#endif
     auto* base = reinterpret_cast<unsigned char*>(pixels);
     // The box's rows are far apart in the target and rarely cached: asking for all of them first lets
     // the memory fetch them side by side while the first rows are sampled.
@@ -691,37 +710,60 @@ void AffineImageBlit::Draw(const ImagePixels& image, std::uint32_t* pixels, int 
         for (int x = boxLeft; x < boxRight; x += kLinePixels) __builtin_prefetch(row + x, 1);
         __builtin_prefetch(row + boxRight - 1, 1);
     }
+    if (!(isBox && smooth)) {
+        spans.clear();
+        if (isBox) {
+            for (int y = boxTop; y < boxBottom; ++y) spans.push_back({y, boxLeft, boxRight});
+        } else {
+            StartEdges();
+            for (int y = boxTop; y < boxBottom; ++y) MonoRow(y);
+        }
+        if (UsesCells()) {
+            const SampleCells& cells = cellCache.Find(
+                image, tint, CellsNeeded(image.width, image.height),
+                sampleForm == SampleForm::SixteenCells ? SampleCells::Form::Sixteen : SampleCells::Form::Eight);
+            cells.Draw({posXX, posXY, posX0, posYX, posYY, posY0}, spans.data(), spans.size(), pixels, stride);
+            return;
+        }
+    }
+    const auto width = static_cast<std::size_t>(boxRight - boxLeft);
+    samples.resize(width + 1);
+#if defined(__x86_64__)
+    if (sampleForm != SampleForm::OnePixel) Pad(image, padded);
+#endif
+    if (!(isBox && smooth)) {
+        for (const SampleCells::Span& span : spans) {
+            auto* row = reinterpret_cast<std::uint32_t*>(base + static_cast<std::ptrdiff_t>(span.y) * stride);
+            CompositeRun(image, row, span.y, span.x0, span.x1, nullptr);
+        }
+        return;
+    }
+    coverage.assign(width + 1, 0);
     for (int y = boxTop; y < boxBottom; ++y) {
         auto* row = reinterpret_cast<std::uint32_t*>(base + static_cast<std::ptrdiff_t>(y) * stride);
-        if (isBox && !smooth) {
-            CompositeRun(image, row, y, boxLeft, boxRight, nullptr);
-        } else if (isBox) {
-            BoxRow(y);
-            // Runs of whole pixels go over as they are, the partly covered ones scaled by their coverage.
-            int x = coverageLeft;
-            while (x < coverageRight) {
-                const std::uint8_t c = coverage[static_cast<std::size_t>(x)];
-                int end = x + 1;
-                if (c == 255) {
-                    while (end < coverageRight && coverage[static_cast<std::size_t>(end)] == 255) ++end;
-                    CompositeRun(image, row, y, boxLeft + x, boxLeft + end, nullptr);
-                } else if (c != 0) {
-                    while (end < coverageRight && coverage[static_cast<std::size_t>(end)] != 255 &&
-                           coverage[static_cast<std::size_t>(end)] != 0)
-                        ++end;
-                    CompositeRun(image, row, y, boxLeft + x, boxLeft + end, coverage.data() + x);
-                } else {
-                    while (end < coverageRight && coverage[static_cast<std::size_t>(end)] == 0) ++end;
-                }
-                x = end;
+        BoxRow(y);
+        // Runs of whole pixels go over as they are, the partly covered ones scaled by their coverage.
+        int x = coverageLeft;
+        while (x < coverageRight) {
+            const std::uint8_t c = coverage[static_cast<std::size_t>(x)];
+            int end = x + 1;
+            if (c == 255) {
+                while (end < coverageRight && coverage[static_cast<std::size_t>(end)] == 255) ++end;
+                CompositeRun(image, row, y, boxLeft + x, boxLeft + end, nullptr);
+            } else if (c != 0) {
+                while (end < coverageRight && coverage[static_cast<std::size_t>(end)] != 255 &&
+                       coverage[static_cast<std::size_t>(end)] != 0)
+                    ++end;
+                CompositeRun(image, row, y, boxLeft + x, boxLeft + end, coverage.data() + x);
+            } else {
+                while (end < coverageRight && coverage[static_cast<std::size_t>(end)] == 0) ++end;
             }
-        } else {
-            MonoRow(image, row, y);
+            x = end;
         }
     }
 }
 
-void AffineImageBlit::MonoRow(const ImagePixels& image, std::uint32_t* row, int y) {
+void AffineImageBlit::MonoRow(int y) {
     std::int64_t xs[4];
     int dirs[4];
     int count = 0;
@@ -753,7 +795,7 @@ void AffineImageBlit::MonoRow(const ImagePixels& image, std::uint32_t* row, int 
         if (winding != 0) continue;
         const int x0 = static_cast<int>(std::max<std::int64_t>(RoundDown(start), boxLeft));
         const int x1 = static_cast<int>(std::min<std::int64_t>(RoundDown(xs[i]), boxRight));
-        if (x1 > x0) CompositeRun(image, row, y, x0, x1, nullptr);
+        if (x1 > x0) spans.push_back({y, x0, x1});
     }
 }
 
@@ -781,7 +823,8 @@ bool AffineImageBlit::Sample(const ImagePixels& image, int y, int x0, int count,
                         static_cast<std::int32_t>(posXX),
                         static_cast<std::int32_t>(posYX)};
 #if defined(__x86_64__)
-    if (sampleForm == SampleForm::EightPixels) {
+    if (sampleForm == SampleForm::EightPixels || sampleForm == SampleForm::EightCells ||
+        sampleForm == SampleForm::SixteenCells) {
         SampleEightPixels(run, padded.data(), count, Output{over != nullptr ? nullptr : out, over});
         return over != nullptr;
     }
@@ -796,15 +839,28 @@ bool AffineImageBlit::Sample(const ImagePixels& image, int y, int x0, int count,
 
 bool AffineImageBlit::CanSampleWith(SampleForm form) {
 #if defined(__x86_64__)
-    return form != SampleForm::EightPixels || HasAvx2();
+    switch (form) {
+    case SampleForm::OnePixel:
+    case SampleForm::PixelPairs:
+        return true;
+    case SampleForm::EightPixels:
+        return HasAvx2();
+    case SampleForm::EightCells:
+        return SampleCells::CanDrawWith(SampleCells::Form::Eight);
+    case SampleForm::SixteenCells:
+        return SampleCells::CanDrawWith(SampleCells::Form::Sixteen);
+    }
+    return false;
 #else
     return form == SampleForm::OnePixel;
 #endif
 }
 
 AffineImageBlit::AffineImageBlit()
-    : sampleForm(CanSampleWith(SampleForm::EightPixels)  ? SampleForm::EightPixels
-                 : CanSampleWith(SampleForm::PixelPairs) ? SampleForm::PixelPairs
-                                                         : SampleForm::OnePixel) {}
+    : sampleForm(CanSampleWith(SampleForm::SixteenCells)  ? SampleForm::SixteenCells
+                 : CanSampleWith(SampleForm::EightCells)  ? SampleForm::EightCells
+                 : CanSampleWith(SampleForm::EightPixels) ? SampleForm::EightPixels
+                 : CanSampleWith(SampleForm::PixelPairs)  ? SampleForm::PixelPairs
+                                                          : SampleForm::OnePixel) {}
 
 } // namespace platform

@@ -7,6 +7,8 @@
 
 #include "engine/platform/FloatTypes.h"
 #include "engine/platform/canvas/DrawingTarget.h"
+#include "engine/platform/canvas/PixelTint.h"
+#include "engine/platform/canvas/SampleCellCache.h"
 
 namespace platform {
 
@@ -32,6 +34,7 @@ public:
         bool smoothEdges; // antialiased edges (the canvas's per-primitive mode)
         int targetWidth;
         int targetHeight;
+        PixelTint tint{}; // applied to the picture's pixels before they are sampled
     };
 
     /// Samples in the fastest form this processor runs.
@@ -39,6 +42,9 @@ public:
 
     /// Works out the draw; false when it is not one drawn here (nothing may be drawn then).
     bool Plan(const Request& request);
+    /// True when the planned draw applies the request's tint itself; other draws take the picture as
+    /// it is, so a tinted one must be tinted first.
+    bool AppliesTint() const { return UsesCells(); }
     /// The pixels the planned draw may change: columns [Left, Right), rows [Top, Bottom).
     int Left() const { return boxLeft; }
     int Top() const { return boxTop; }
@@ -51,8 +57,11 @@ public:
     /// The sampling forms Draw chooses from (the fastest this processor runs); each gives the same
     /// pixels. OnePixel reads the four pixels of a bilinear sample one by one; PixelPairs reads them as
     /// two pairs from a copy of the picture with its edge repeated round it, and weighs them in SSE2;
-    /// EightPixels does the same for eight samples at a time in AVX2.
-    enum class SampleForm { OnePixel, PixelPairs, EightPixels };
+    /// EightPixels does the same for eight samples at a time in AVX2. EightCells and SixteenCells read
+    /// each bilinear sample's four pixels in one load from the picture laid out cell by cell (see
+    /// SampleCells), eight samples at a time in AVX2 or sixteen in AVX-512; they take nearest samples,
+    /// and the edges of a smoothed unturned rectangle, as EightPixels does.
+    enum class SampleForm { OnePixel, PixelPairs, EightPixels, EightCells, SixteenCells };
     /// True when this processor can run the form.
     static bool CanSampleWith(SampleForm form);
     /// Makes Draw sample in the given form, which must be one CanSampleWith accepts; for tests.
@@ -73,13 +82,16 @@ private:
     };
 
     bool PlanTransform(const Request& request);
+    bool UsesCells() const;
+    /// The cells the planned draw's samples can read in a picture of the given size.
+    SampleCells::Region CellsNeeded(int width, int height) const;
     bool PlanShape(const Request& request);
     void StartEdges();
     /// The coverage of row y of an antialiased unturned box (from the box's left) into `coverage`, over
     /// [coverageLeft, coverageRight).
     void BoxRow(int y);
-    /// Draws row y of an aliased polygon: whole pixels between its edges.
-    void MonoRow(const ImagePixels& image, std::uint32_t* row, int y);
+    /// The runs of row y of an aliased polygon (whole pixels between its edges) added to `spans`.
+    void MonoRow(int y);
     void CompositeRun(const ImagePixels& image, std::uint32_t* row, int y, int x0, int x1, const std::uint8_t* cover);
     /// Samples `count` pixels of row y from x0 on into `out`, or, when `over` is given and the form
     /// can, puts them straight over the pixels there (by BlendOver's rule); true when it did that.
@@ -104,7 +116,10 @@ private:
     int coverageLeft = 0;
     int coverageRight = 0;
     std::vector<std::uint32_t> samples;
-    std::vector<std::uint32_t> padded; // the picture with a border of its edge pixels, for the pair forms
+    std::vector<std::uint32_t> padded;    // the picture with a border of its edge pixels, for the pair forms
+    std::vector<SampleCells::Span> spans; // the pixels an aliased draw covers
+    PixelTint tint{};
+    SampleCellCache cellCache;
 };
 
 } // namespace platform

@@ -7,62 +7,18 @@
 #include <cstring>
 #include <initializer_list>
 
-#if defined(__x86_64__)
-#include <emmintrin.h>
-#endif
-
 #include "engine/platform/canvas/AffineImageBlit.h"
 #include "engine/platform/canvas/CanvasPath.h"
 #include "engine/platform/canvas/ControlText.h"
 #include "engine/platform/canvas/ImageSurfaceCache.h"
 #include "engine/platform/canvas/PixelBlend.h"
+#include "engine/platform/canvas/PixelTint.h"
 #include "engine/platform/canvas/TextRenderer.h"
 #include "engine/platform/images/PngEncoder.h"
 
 namespace platform {
 
 namespace {
-
-// A tint as 8.8 fixed-point factors on premultiplied pixels: the colour channels take the tint's
-// colour times its alpha, since a premultiplied channel already carries the pixel's alpha.
-struct TintFactors {
-    std::uint32_t alpha, red, green, blue; // 0 to 256
-
-    static std::uint32_t Fixed(float factor) {
-        return static_cast<std::uint32_t>(std::lround(std::clamp(factor, 0.0f, 1.0f) * 256.0f));
-    }
-    static TintFactors Of(ColorF tint) {
-        const float a = std::clamp(tint.alpha, 0.0f, 1.0f);
-        return {Fixed(a), Fixed(tint.red * a), Fixed(tint.green * a), Fixed(tint.blue * a)};
-    }
-    static std::uint32_t Scale(std::uint32_t pixel, int shift, std::uint32_t factor) {
-        return ((((pixel >> shift) & 0xFFu) * factor + 128u) >> 8) << shift;
-    }
-    std::uint32_t Apply(std::uint32_t pixel) const {
-        return Scale(pixel, 24, alpha) | Scale(pixel, 16, red) | Scale(pixel, 8, green) | Scale(pixel, 0, blue);
-    }
-};
-
-// Tints a row of pixels; four at a time in SSE2 (there on every x86-64 processor), by the same rule.
-void TintRow(const TintFactors& factors, const std::uint32_t* in, std::uint32_t* out, int count) {
-    int x = 0;
-#if defined(__x86_64__)
-    const auto f = [](std::uint32_t v) { return static_cast<short>(v); };
-    const __m128i weights = _mm_setr_epi16(f(factors.blue), f(factors.green), f(factors.red), f(factors.alpha),
-                                           f(factors.blue), f(factors.green), f(factors.red), f(factors.alpha));
-    const __m128i half = _mm_set1_epi16(128);
-    const __m128i zero = _mm_setzero_si128();
-    const auto scale = [&](__m128i channels) {
-        return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(channels, weights), half), 8);
-    };
-    for (; x + 4 <= count; x += 4) {
-        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
-        const __m128i tinted = _mm_packus_epi16(scale(_mm_unpacklo_epi8(p, zero)), scale(_mm_unpackhi_epi8(p, zero)));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), tinted);
-    }
-#endif
-    for (; x < count; ++x) out[x] = factors.Apply(in[x]);
-}
 
 // Distance of a cubic's control points from the ends for a quarter circle of radius 1.
 constexpr double kQuarterArc = 0.5522847498307936;
@@ -447,13 +403,23 @@ void Canvas::DrawTintedImage(const ImagePixels& image, float destLeft, float des
     const int right = std::clamp(static_cast<int>(std::ceil(srcRight)) + 1, 0, image.width);
     const int bottom = std::clamp(static_cast<int>(std::ceil(srcBottom)) + 1, 0, image.height);
     if (right <= left || bottom <= top) return;
-    const TintFactors factors = TintFactors::Of(tint);
+    const PixelTint factors = PixelTint::Of(tint);
     const int columns = right - left;
+    // The part as it lies in the picture: the sampler tints as it reads, without a copy.
+    const ImagePixels view{image.pixels + static_cast<std::ptrdiff_t>(top) * (image.stride / 4) + left, columns,
+                           bottom - top, image.stride, image.stamp};
+    const float partLeft = srcLeft - static_cast<float>(left), partTop = srcTop - static_cast<float>(top);
+    const float partRight = srcRight - static_cast<float>(left), partBottom = srcBottom - static_cast<float>(top);
+    if (AllFinite({destLeft, destTop, destRight, destBottom, opacity}) && destRight > destLeft &&
+        destBottom > destTop && partRight > partLeft && partBottom > partTop &&
+        DrawAffineImage(view, destLeft, destTop, destRight, destBottom, opacity, mode, partLeft, partTop, partRight,
+                        partBottom, factors))
+        return;
     tintedPixels.resize(static_cast<std::size_t>(columns) * static_cast<std::size_t>(bottom - top));
     const int rowLength = image.stride / 4;
     std::uint32_t* out = tintedPixels.data();
     for (int y = top; y < bottom; ++y, out += columns)
-        TintRow(factors, image.pixels + static_cast<std::ptrdiff_t>(y) * rowLength + left, out, columns);
+        factors.ApplyToRow(image.pixels + static_cast<std::ptrdiff_t>(y) * rowLength + left, out, columns);
     const ImagePixels part{tintedPixels.data(), columns, bottom - top, columns * 4, ContentStamp{}};
     DrawImage(part, destLeft, destTop, destRight, destBottom, opacity, mode, srcLeft - static_cast<float>(left),
               srcTop - static_cast<float>(top), srcRight - static_cast<float>(left),
@@ -555,7 +521,7 @@ bool Canvas::BlitImage(const ImagePixels& image, float destLeft, float destTop, 
 
 bool Canvas::DrawAffineImage(const ImagePixels& image, float destLeft, float destTop, float destRight, float destBottom,
                              float opacity, InterpolationMode mode, float srcLeft, float srcTop, float srcRight,
-                             float srcBottom) {
+                             float srcBottom, const PixelTint& tint) {
     // Cairo paints an alpha this close to 1 as fully opaque.
     constexpr double kOpaque = 65280.0 / 65535.0;
     if (!shortcuts || std::clamp(opacity, 0.0f, 1.0f) < kOpaque) return false;
@@ -571,8 +537,10 @@ bool Canvas::DrawAffineImage(const ImagePixels& image, float destLeft, float des
                                            mode == InterpolationMode::NearestNeighbor,
                                            antialias == AntialiasMode::PerPrimitive,
                                            width,
-                                           height};
+                                           height,
+                                           tint};
     if (!affineBlit->Plan(request) || (clipDepth > 0 && !Unclipped())) return false;
+    if (!tint.IsIdentity() && !affineBlit->AppliesTint()) return false;
     cairo_surface_t* target = surface.get();
     cairo_surface_flush(target);
     affineBlit->Draw(image, reinterpret_cast<std::uint32_t*>(Row(0)), GetStride());

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/platform/FloatTypes.h"
+#include "engine/platform/canvas/PixelTint.h"
 #include "engine/platform/canvas/RenderSurface.h"
 #include "engine/platform/canvas/ShapeSpanCache.h"
 #include "engine/platform/canvas/SolidBrush.h"
@@ -133,10 +134,10 @@ private:
 
     /// Draws an opaque picture under any other transform (turned, scaled, flipped, between pixels),
     /// with no clip, straight into the surface with the pixels Cairo would draw. False, having drawn
-    /// nothing, when the draw is not one AffineImageBlit does.
+    /// nothing, when the draw is not one AffineImageBlit does, or, with a tint, not one it tints itself.
     bool DrawAffineImage(const ImagePixels& image, float destLeft, float destTop, float destRight, float destBottom,
                          float opacity, InterpolationMode mode, float srcLeft, float srcTop, float srcRight,
-                         float srcBottom);
+                         float srcBottom, const PixelTint& tint = {});
 
     int width;
     int height;

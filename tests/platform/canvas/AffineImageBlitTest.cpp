@@ -230,7 +230,7 @@ TEST(AffineImageBlit, EverySampleFormGivesTheSamePixels) {
         blit.UseSampleForm(Form::OnePixel);
         blit.Draw(picture.View(), one.data(), kWidth * 4);
         ASSERT_NE(one, before) << "draw " << i << " drew";
-        for (const Form form : {Form::PixelPairs, Form::EightPixels}) {
+        for (const Form form : {Form::PixelPairs, Form::EightPixels, Form::EightCells, Form::SixteenCells}) {
             if (!AffineImageBlit::CanSampleWith(form)) continue;
             std::vector<std::uint32_t> other = before;
             blit.UseSampleForm(form);

@@ -1,0 +1,323 @@
+#include "engine/platform/canvas/SampleCells.h"
+
+#include <algorithm>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+namespace platform {
+
+namespace {
+
+constexpr std::int32_t kHalf = 0x8000; // half a pixel in 16.16
+
+#if defined(__x86_64__)
+
+#define ZUMVO_AVX2 __attribute__((target("avx2"), always_inline)) inline
+#define ZUMVO_AVX512 __attribute__((target("avx512f,avx512bw,avx512vl"), always_inline)) inline
+
+bool HasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+
+bool HasAvx512() {
+    static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                            __builtin_cpu_supports("avx512vl");
+    return has;
+}
+
+// One row of cells from the tinted picture rows above and below, each holding the cells' columns and
+// the one after them: the four pixels of a cell side by side, then channel by channel.
+__attribute__((target("avx2"))) void BuildRow(const std::uint32_t* top, const std::uint32_t* bottom, int count,
+                                              std::uint32_t* out) {
+    const __m128i order = _mm_setr_epi8(0, 8, 4, 12, 1, 9, 5, 13, 2, 10, 6, 14, 3, 11, 7, 15);
+    const __m128i flip = _mm_set1_epi8(static_cast<char>(0x80));
+    for (int c = 0; c < count; ++c, out += 4) {
+        const __m128i above = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(top + c));
+        const __m128i below = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bottom + c));
+        const __m128i cell = _mm_shuffle_epi8(_mm_unpacklo_epi64(above, below), order);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_xor_si128(cell, flip));
+    }
+}
+
+// "Over" of premultiplied pixels, by BlendOver's rule: s + d * (255 - source alpha) / 255, the product
+// rounded, the sum saturated.
+ZUMVO_AVX2 __m256i Blend8(__m256i source16, __m256i target16) {
+    const __m256i alphas = _mm256_setr_epi8(6, -1, 6, -1, 6, -1, 6, -1, 14, -1, 14, -1, 14, -1, 14, -1, 6, -1, 6, -1,
+                                            6, -1, 6, -1, 14, -1, 14, -1, 14, -1, 14, -1);
+    const __m256i a = _mm256_xor_si256(_mm256_shuffle_epi8(source16, alphas), _mm256_set1_epi16(0xFF));
+    return _mm256_mulhi_epu16(_mm256_adds_epu16(_mm256_mullo_epi16(target16, a), _mm256_set1_epi16(0x80)),
+                              _mm256_set1_epi16(0x101));
+}
+
+ZUMVO_AVX2 __m256i Over8(__m256i s, __m256i d) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i low = Blend8(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero));
+    const __m256i high = Blend8(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero));
+    return _mm256_adds_epu8(s, _mm256_packus_epi16(low, high));
+}
+
+// GCC 12's AVX-512 intrinsics start some results from a deliberately undefined value, which its own
+// flow analysis then reports.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
+ZUMVO_AVX512 __m512i Over16(__m512i s, __m512i d) {
+    const __m512i zero = _mm512_setzero_si512();
+    const __m512i alphas = _mm512_broadcast_i32x4(_mm_setr_epi8(6, -1, 6, -1, 6, -1, 6, -1, 14, -1, 14, -1, 14, -1, 14, -1));
+    const __m512i inverse = _mm512_set1_epi16(0xFF), half = _mm512_set1_epi16(0x80), scale = _mm512_set1_epi16(0x101);
+    const __m512i sLow = _mm512_unpacklo_epi8(s, zero), sHigh = _mm512_unpackhi_epi8(s, zero);
+    const __m512i aLow = _mm512_xor_si512(_mm512_shuffle_epi8(sLow, alphas), inverse);
+    const __m512i aHigh = _mm512_xor_si512(_mm512_shuffle_epi8(sHigh, alphas), inverse);
+    const __m512i low =
+        _mm512_mulhi_epu16(_mm512_adds_epu16(_mm512_mullo_epi16(_mm512_unpacklo_epi8(d, zero), aLow), half), scale);
+    const __m512i high =
+        _mm512_mulhi_epu16(_mm512_adds_epu16(_mm512_mullo_epi16(_mm512_unpackhi_epi8(d, zero), aHigh), half), scale);
+    return _mm512_adds_epu8(s, _mm512_packus_epi16(low, high));
+}
+
+// What every span of a draw shares: where the cells are and how a position finds its cell.
+struct CellSource {
+    const unsigned char* cells;
+    std::int32_t left, top, right, bottom; // the cells' region
+    std::int32_t rowBytes;
+};
+
+// Two samples (one per 128-bit lane) from their cells as 32-bit channels, 128 too small: the flipped
+// top bits make each column's weighed sum 128 * 128 too small, and the whole sum 2^21.
+ZUMVO_AVX2 __m256i WeighTwo(const unsigned char* cells, std::uint32_t first, std::uint32_t second, __m256i wy,
+                            __m256i wx, __m256i pick) {
+    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + first));
+    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + second));
+    const __m256i cell = _mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1);
+    const __m256i columns = _mm256_maddubs_epi16(_mm256_permutevar8x32_epi32(wy, pick), cell);
+    return _mm256_srai_epi32(_mm256_madd_epi16(columns, _mm256_permutevar8x32_epi32(wx, pick)), 14);
+}
+
+// Four samples (one per 128-bit lane), the same way.
+ZUMVO_AVX512 __m512i WeighFour(const unsigned char* cells, const std::uint32_t* at, __m512i wy, __m512i wx,
+                               __m512i pick) {
+    __m512i cell = _mm512_zextsi128_si512(_mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + at[0])));
+    cell = _mm512_inserti32x4(cell, _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + at[4])), 1);
+    cell = _mm512_inserti32x4(cell, _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + at[8])), 2);
+    cell = _mm512_inserti32x4(cell, _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + at[12])), 3);
+    const __m512i columns = _mm512_maddubs_epi16(_mm512_permutexvar_epi32(pick, wy), cell);
+    return _mm512_srai_epi32(_mm512_madd_epi16(columns, _mm512_permutexvar_epi32(pick, wx)), 14);
+}
+
+// Where a lane's sample is read and how it is weighed: the cell's byte offset, the row weights as bytes
+// (128 - dy, dy, 128 - dy, dy) and the column weights as words (128 - dx, dx), pixman's seven bits each.
+struct Lanes8 {
+    __m256i offset, wy, wx;
+};
+
+ZUMVO_AVX2 Lanes8 Place8(const CellSource& source, __m256i x, __m256i y) {
+    const __m256i column =
+        _mm256_min_epi32(_mm256_max_epi32(_mm256_srai_epi32(x, 16), _mm256_set1_epi32(source.left)),
+                         _mm256_set1_epi32(source.right));
+    const __m256i row = _mm256_min_epi32(_mm256_max_epi32(_mm256_srai_epi32(y, 16), _mm256_set1_epi32(source.top)),
+                                         _mm256_set1_epi32(source.bottom));
+    const __m256i origin = _mm256_set1_epi32(source.top * source.rowBytes + source.left * 16);
+    const __m256i offset = _mm256_sub_epi32(
+        _mm256_add_epi32(_mm256_mullo_epi32(row, _mm256_set1_epi32(source.rowBytes)), _mm256_slli_epi32(column, 4)),
+        origin);
+    const __m256i seven = _mm256_set1_epi32(127);
+    const __m256i dx = _mm256_and_si256(_mm256_srli_epi32(x, 9), seven);
+    const __m256i dy = _mm256_and_si256(_mm256_srli_epi32(y, 9), seven);
+    return {offset, _mm256_add_epi32(_mm256_mullo_epi32(dy, _mm256_set1_epi32(0x00FF00FF)), _mm256_set1_epi32(0x00800080)),
+            _mm256_add_epi32(_mm256_mullo_epi32(dx, _mm256_set1_epi32(0x0000FFFF)), _mm256_set1_epi32(0x80))};
+}
+
+__attribute__((target("avx2"))) void DrawEight(const CellSource& source, const SampleCells::Mapping& m,
+                                               const SampleCells::Span* spans, std::size_t count,
+                                               std::uint32_t* pixels, std::ptrdiff_t stride) {
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const auto xx = static_cast<std::int32_t>(m.xx), yx = static_cast<std::int32_t>(m.yx);
+    const __m256i laneX = _mm256_mullo_epi32(lanes, _mm256_set1_epi32(xx));
+    const __m256i laneY = _mm256_mullo_epi32(lanes, _mm256_set1_epi32(yx));
+    const __m256i stepX = _mm256_set1_epi32(xx * 8), stepY = _mm256_set1_epi32(yx * 8);
+    const __m256i flip = _mm256_set1_epi8(static_cast<char>(0x80));
+    // Samples k and k + 4 share a register, so that packing leaves the eight in order.
+    const __m256i pick0 = _mm256_setr_epi32(0, 0, 0, 0, 4, 4, 4, 4), pick1 = _mm256_setr_epi32(1, 1, 1, 1, 5, 5, 5, 5);
+    const __m256i pick2 = _mm256_setr_epi32(2, 2, 2, 2, 6, 6, 6, 6), pick3 = _mm256_setr_epi32(3, 3, 3, 3, 7, 7, 7, 7);
+    auto* base = reinterpret_cast<unsigned char*>(pixels);
+    for (std::size_t s = 0; s < count; ++s) {
+        const SampleCells::Span& span = spans[s];
+        auto* row = reinterpret_cast<std::uint32_t*>(base + span.y * stride);
+        const auto px = static_cast<std::int32_t>(m.xx * span.x0 + m.xy * span.y + m.x0) - kHalf;
+        const auto py = static_cast<std::int32_t>(m.yx * span.x0 + m.yy * span.y + m.y0) - kHalf;
+        __m256i x = _mm256_add_epi32(_mm256_set1_epi32(px), laneX);
+        __m256i y = _mm256_add_epi32(_mm256_set1_epi32(py), laneY);
+        for (int at = span.x0; at < span.x1; at += 8) {
+            const Lanes8 l = Place8(source, x, y);
+            alignas(32) std::uint32_t offsets[8];
+            _mm256_store_si256(reinterpret_cast<__m256i*>(offsets), l.offset);
+            const unsigned char* cells = source.cells;
+            const __m256i s0 = WeighTwo(cells, offsets[0], offsets[4], l.wy, l.wx, pick0);
+            const __m256i s1 = WeighTwo(cells, offsets[1], offsets[5], l.wy, l.wx, pick1);
+            const __m256i s2 = WeighTwo(cells, offsets[2], offsets[6], l.wy, l.wx, pick2);
+            const __m256i s3 = WeighTwo(cells, offsets[3], offsets[7], l.wy, l.wx, pick3);
+            const __m256i samples =
+                _mm256_xor_si256(_mm256_packs_epi16(_mm256_packs_epi32(s0, s1), _mm256_packs_epi32(s2, s3)), flip);
+            x = _mm256_add_epi32(x, stepX);
+            y = _mm256_add_epi32(y, stepY);
+            // Nothing to put where every sample is transparent.
+            if (_mm256_testz_si256(samples, samples)) continue;
+            auto* target = row + at;
+            if (span.x1 - at >= 8) {
+                auto* whole = reinterpret_cast<__m256i*>(target);
+                _mm256_storeu_si256(whole, Over8(samples, _mm256_loadu_si256(whole)));
+            } else {
+                const __m256i keep = _mm256_cmpgt_epi32(_mm256_set1_epi32(span.x1 - at), lanes);
+                auto* part = reinterpret_cast<int*>(target);
+                _mm256_maskstore_epi32(part, keep, Over8(samples, _mm256_maskload_epi32(part, keep)));
+            }
+        }
+    }
+}
+
+__attribute__((target("avx512f,avx512bw,avx512vl"))) void DrawSixteen(const CellSource& source,
+                                                                       const SampleCells::Mapping& m,
+                                                                       const SampleCells::Span* spans,
+                                                                       std::size_t count, std::uint32_t* pixels,
+                                                                       std::ptrdiff_t stride) {
+    const __m512i lanes = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    const auto xx = static_cast<std::int32_t>(m.xx), yx = static_cast<std::int32_t>(m.yx);
+    const __m512i laneX = _mm512_mullo_epi32(lanes, _mm512_set1_epi32(xx));
+    const __m512i laneY = _mm512_mullo_epi32(lanes, _mm512_set1_epi32(yx));
+    const __m512i stepX = _mm512_set1_epi32(xx * 16), stepY = _mm512_set1_epi32(yx * 16);
+    const __m512i left = _mm512_set1_epi32(source.left), right = _mm512_set1_epi32(source.right);
+    const __m512i top = _mm512_set1_epi32(source.top), bottom = _mm512_set1_epi32(source.bottom);
+    const __m512i rowBytes = _mm512_set1_epi32(source.rowBytes);
+    const __m512i origin = _mm512_set1_epi32(source.top * source.rowBytes + source.left * 16);
+    const __m512i seven = _mm512_set1_epi32(127);
+    const __m512i rowWeights = _mm512_set1_epi32(0x00FF00FF), rowBase = _mm512_set1_epi32(0x00800080);
+    const __m512i columnWeights = _mm512_set1_epi32(0x0000FFFF), columnBase = _mm512_set1_epi32(0x80);
+    const __m512i flip = _mm512_set1_epi8(static_cast<char>(0x80));
+    // Samples k, k + 4, k + 8 and k + 12 share a register, so that packing leaves the sixteen in order.
+    const __m512i pick0 = _mm512_setr_epi32(0, 0, 0, 0, 4, 4, 4, 4, 8, 8, 8, 8, 12, 12, 12, 12);
+    const __m512i one = _mm512_set1_epi32(1);
+    const __m512i pick1 = _mm512_add_epi32(pick0, one);
+    const __m512i pick2 = _mm512_add_epi32(pick1, one);
+    const __m512i pick3 = _mm512_add_epi32(pick2, one);
+    const unsigned char* cells = source.cells;
+    auto* base = reinterpret_cast<unsigned char*>(pixels);
+    for (std::size_t s = 0; s < count; ++s) {
+        const SampleCells::Span& span = spans[s];
+        auto* row = reinterpret_cast<std::uint32_t*>(base + span.y * stride);
+        const auto px = static_cast<std::int32_t>(m.xx * span.x0 + m.xy * span.y + m.x0) - kHalf;
+        const auto py = static_cast<std::int32_t>(m.yx * span.x0 + m.yy * span.y + m.y0) - kHalf;
+        __m512i x = _mm512_add_epi32(_mm512_set1_epi32(px), laneX);
+        __m512i y = _mm512_add_epi32(_mm512_set1_epi32(py), laneY);
+        for (int at = span.x0; at < span.x1; at += 16) {
+            const __m512i column = _mm512_min_epi32(_mm512_max_epi32(_mm512_srai_epi32(x, 16), left), right);
+            const __m512i cellRow = _mm512_min_epi32(_mm512_max_epi32(_mm512_srai_epi32(y, 16), top), bottom);
+            const __m512i offset = _mm512_sub_epi32(
+                _mm512_add_epi32(_mm512_mullo_epi32(cellRow, rowBytes), _mm512_slli_epi32(column, 4)), origin);
+            const __m512i dx = _mm512_and_si512(_mm512_srli_epi32(x, 9), seven);
+            const __m512i dy = _mm512_and_si512(_mm512_srli_epi32(y, 9), seven);
+            const __m512i wy = _mm512_add_epi32(_mm512_mullo_epi32(dy, rowWeights), rowBase);
+            const __m512i wx = _mm512_add_epi32(_mm512_mullo_epi32(dx, columnWeights), columnBase);
+            alignas(64) std::uint32_t offsets[16];
+            _mm512_store_si512(offsets, offset);
+            const __m512i s0 = WeighFour(cells, offsets, wy, wx, pick0);
+            const __m512i s1 = WeighFour(cells, offsets + 1, wy, wx, pick1);
+            const __m512i s2 = WeighFour(cells, offsets + 2, wy, wx, pick2);
+            const __m512i s3 = WeighFour(cells, offsets + 3, wy, wx, pick3);
+            const __m512i samples =
+                _mm512_xor_si512(_mm512_packs_epi16(_mm512_packs_epi32(s0, s1), _mm512_packs_epi32(s2, s3)), flip);
+            x = _mm512_add_epi32(x, stepX);
+            y = _mm512_add_epi32(y, stepY);
+            // Nothing to put where every sample is transparent.
+            if (_mm512_test_epi32_mask(samples, samples) == 0) continue;
+            const int left16 = span.x1 - at;
+            const __mmask16 keep = left16 >= 16 ? __mmask16{0xFFFF} : static_cast<__mmask16>((1u << left16) - 1);
+            std::uint32_t* target = row + at;
+            _mm512_mask_storeu_epi32(target, keep, Over16(samples, _mm512_maskz_loadu_epi32(keep, target)));
+        }
+    }
+}
+
+#pragma GCC diagnostic pop
+
+#endif
+
+} // namespace
+
+SampleCells::SampleCells() : form(CanDrawWith(Form::Sixteen) ? Form::Sixteen : Form::Eight) {}
+
+bool SampleCells::CanDrawWith(Form use) {
+#if defined(__x86_64__)
+    return use == Form::Sixteen ? HasAvx2() && HasAvx512() : HasAvx2();
+#else
+    (void)use;
+    return false;
+#endif
+}
+
+bool SampleCells::Hold(const ImagePixels& image, const PixelTint& with, const Region& region) const {
+    return stamp.IsKnown() && image.stamp == stamp && image.pixels == source && image.width == width &&
+           image.height == height && image.stride == rowBytes && with == tint && built.Contains(region);
+}
+
+void SampleCells::Release() {
+    cells.clear();
+    cells.shrink_to_fit();
+    stamp = {};
+    built = {0, 0, -1, -1};
+}
+
+void SampleCells::Build(const ImagePixels& image, const PixelTint& with, Region region) {
+    source = image.pixels;
+    width = image.width;
+    height = image.height;
+    rowBytes = image.stride;
+    stamp = image.stamp;
+    tint = with;
+    built = region;
+#if defined(__x86_64__)
+    const int columns = region.right - region.left + 1;
+    cells.resize(region.Count() * 4);
+    // The picture's rows under and over each row of cells, tinted, from the cells' first column to one
+    // past their last, edge pixels repeated.
+    std::vector<std::uint32_t> above(static_cast<std::size_t>(columns) + 1), below(above.size());
+    const auto* base = reinterpret_cast<const unsigned char*>(image.pixels);
+    const auto tintedRow = [&](int y, std::vector<std::uint32_t>& out) {
+        const auto* row =
+            reinterpret_cast<const std::uint32_t*>(base + std::clamp(y, 0, image.height - 1) * image.stride);
+        for (int i = 0; i <= columns; ++i) out[static_cast<std::size_t>(i)] = row[std::clamp(region.left + i, 0, image.width - 1)];
+        tint.ApplyToRow(out.data(), out.data(), columns + 1);
+    };
+    std::uint32_t* out = cells.data();
+    tintedRow(region.top, above);
+    for (int r = region.top; r <= region.bottom; ++r, out += static_cast<std::ptrdiff_t>(columns) * 4) {
+        tintedRow(r + 1, below);
+        BuildRow(above.data(), below.data(), columns, out);
+        above.swap(below);
+    }
+#endif
+}
+
+void SampleCells::Draw(const Mapping& mapping, const Span* spans, std::size_t count, std::uint32_t* pixels,
+                       std::ptrdiff_t stride) const {
+#if defined(__x86_64__)
+    const int columns = built.right - built.left + 1;
+    const CellSource cellSource{reinterpret_cast<const unsigned char*>(cells.data()), built.left, built.top,
+                                built.right, built.bottom, columns * 16};
+    if (form == Form::Sixteen) {
+        DrawSixteen(cellSource, mapping, spans, count, pixels, stride);
+    } else {
+        DrawEight(cellSource, mapping, spans, count, pixels, stride);
+    }
+#else
+    (void)mapping;
+    (void)spans;
+    (void)count;
+    (void)pixels;
+    (void)stride;
+#endif
+}
+
+} // namespace platform
