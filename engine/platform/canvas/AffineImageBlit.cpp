@@ -702,22 +702,22 @@ void AffineImageBlit::Draw(const ImagePixels& image, std::uint32_t* pixels, int 
     imageWidth = image.width;
     imageHeight = image.height;
     auto* base = reinterpret_cast<unsigned char*>(pixels);
-    // The box's rows are far apart in the target and rarely cached: asking for all of them first lets
-    // the memory fetch them side by side while the first rows are sampled.
+    // The rows are far apart in the target and rarely cached: asking for all of them first lets the
+    // memory fetch them side by side while the first rows are sampled.
     constexpr int kLinePixels = 16;
-    for (int y = boxTop; y < boxBottom; ++y) {
+    const auto fetch = [&](int y, int x0, int x1) {
         const auto* row = reinterpret_cast<const std::uint32_t*>(base + static_cast<std::ptrdiff_t>(y) * stride);
-        for (int x = boxLeft; x < boxRight; x += kLinePixels) __builtin_prefetch(row + x, 1);
-        __builtin_prefetch(row + boxRight - 1, 1);
-    }
+        for (int x = x0; x < x1; x += kLinePixels) __builtin_prefetch(row + x, 1);
+        __builtin_prefetch(row + x1 - 1, 1);
+    };
     if (!(isBox && smooth)) {
         spans.clear();
         if (isBox) {
             for (int y = boxTop; y < boxBottom; ++y) spans.push_back({y, boxLeft, boxRight});
         } else {
-            StartEdges();
-            for (int y = boxTop; y < boxBottom; ++y) MonoRow(y);
+            PolygonSpans();
         }
+        for (const SampleCells::Span& span : spans) fetch(span.y, span.x0, span.x1);
         if (UsesCells()) {
             const SampleCells& cells = cellCache.Find(
                 image, tint, CellsNeeded(image.width, image.height),
@@ -739,6 +739,7 @@ void AffineImageBlit::Draw(const ImagePixels& image, std::uint32_t* pixels, int 
         return;
     }
     coverage.assign(width + 1, 0);
+    for (int y = boxTop; y < boxBottom; ++y) fetch(y, boxLeft, boxRight);
     for (int y = boxTop; y < boxBottom; ++y) {
         auto* row = reinterpret_cast<std::uint32_t*>(base + static_cast<std::ptrdiff_t>(y) * stride);
         BoxRow(y);
@@ -763,40 +764,53 @@ void AffineImageBlit::Draw(const ImagePixels& image, std::uint32_t* pixels, int 
     }
 }
 
-void AffineImageBlit::MonoRow(int y) {
-    std::int64_t xs[4];
-    int dirs[4];
-    int count = 0;
-    for (int i = 0; i < edgeCount; ++i) {
-        ActiveEdge& a = active[i];
-        if (y < a.top || y >= a.bottom) continue;
-        const std::int64_t x = a.quo;
-        int at = count++;
-        for (; at > 0 && xs[at - 1] > x; --at) {
-            xs[at] = xs[at - 1];
-            dirs[at] = dirs[at - 1];
-        }
-        xs[at] = x;
-        dirs[at] = a.dir;
-        if (y + 1 < a.bottom && !a.vertical) {
-            a.quo += a.stepQuo;
-            a.rem += a.stepRem;
-            if (a.rem >= 0) {
-                ++a.quo;
-                a.rem -= a.dy;
+void AffineImageBlit::PolygonSpans() {
+    StartEdges();
+    for (int y = boxTop; y < boxBottom; ++y) {
+        std::int64_t xs[4];
+        int dirs[4];
+        int count = 0;
+        for (int i = 0; i < edgeCount; ++i) {
+            ActiveEdge& a = active[i];
+            if (y < a.top || y >= a.bottom) continue;
+            xs[count] = a.quo;
+            dirs[count++] = a.dir;
+            if (y + 1 < a.bottom && !a.vertical) {
+                a.quo += a.stepQuo;
+                a.rem += a.stepRem;
+                if (a.rem >= 0) {
+                    ++a.quo;
+                    a.rem -= a.dy;
+                }
             }
         }
+        if (count == 2) {
+            // A row of a parallelogram: inside between its two edges when they run opposite ways.
+            if (dirs[0] + dirs[1] == 0) AddSpan(y, std::min(xs[0], xs[1]), std::max(xs[0], xs[1]));
+            continue;
+        }
+        // Otherwise by the nonzero rule, the crossings in order along the row.
+        for (int i = 1; i < count; ++i) {
+            for (int at = i; at > 0 && xs[at - 1] > xs[at]; --at) {
+                std::swap(xs[at], xs[at - 1]);
+                std::swap(dirs[at], dirs[at - 1]);
+            }
+        }
+        int winding = 0;
+        std::int64_t start = 0;
+        for (int i = 0; i < count; ++i) {
+            if (winding == 0) start = xs[i];
+            winding += dirs[i];
+            if (winding == 0) AddSpan(y, start, xs[i]);
+        }
     }
-    int winding = 0;
-    std::int64_t start = 0;
-    for (int i = 0; i < count; ++i) {
-        if (winding == 0) start = xs[i];
-        winding += dirs[i];
-        if (winding != 0) continue;
-        const int x0 = static_cast<int>(std::max<std::int64_t>(RoundDown(start), boxLeft));
-        const int x1 = static_cast<int>(std::min<std::int64_t>(RoundDown(xs[i]), boxRight));
-        if (x1 > x0) spans.push_back({y, x0, x1});
-    }
+}
+
+void AffineImageBlit::AddSpan(int y, std::int64_t from, std::int64_t to) {
+    // Whole pixels whose centres lie between the two crossings.
+    const int x0 = static_cast<int>(std::max<std::int64_t>(RoundDown(from), boxLeft));
+    const int x1 = static_cast<int>(std::min<std::int64_t>(RoundDown(to), boxRight));
+    if (x1 > x0) spans.push_back({y, x0, x1});
 }
 
 void AffineImageBlit::CompositeRun(const ImagePixels& image, std::uint32_t* row, int y, int x0, int x1,

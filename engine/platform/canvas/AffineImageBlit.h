@@ -90,8 +90,9 @@ private:
     /// The coverage of row y of an antialiased unturned box (from the box's left) into `coverage`, over
     /// [coverageLeft, coverageRight).
     void BoxRow(int y);
-    /// The runs of row y of an aliased polygon (whole pixels between its edges) added to `spans`.
-    void MonoRow(int y);
+    /// The runs of an aliased polygon's rows (whole pixels between its edges) into `spans`.
+    void PolygonSpans();
+    void AddSpan(int y, std::int64_t from, std::int64_t to);
     void CompositeRun(const ImagePixels& image, std::uint32_t* row, int y, int x0, int x1, const std::uint8_t* cover);
     /// Samples `count` pixels of row y from x0 on into `out`, or, when `over` is given and the form
     /// can, puts them straight over the pixels there (by BlendOver's rule); true when it did that.

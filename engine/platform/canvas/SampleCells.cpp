@@ -23,8 +23,8 @@ bool HasAvx2() {
 }
 
 bool HasAvx512() {
-    static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-                            __builtin_cpu_supports("avx512vl");
+    static const bool has =
+        __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl");
     return has;
 }
 
@@ -45,8 +45,8 @@ __attribute__((target("avx2"))) void BuildRow(const std::uint32_t* top, const st
 // "Over" of premultiplied pixels, by BlendOver's rule: s + d * (255 - source alpha) / 255, the product
 // rounded, the sum saturated.
 ZUMVO_AVX2 __m256i Blend8(__m256i source16, __m256i target16) {
-    const __m256i alphas = _mm256_setr_epi8(6, -1, 6, -1, 6, -1, 6, -1, 14, -1, 14, -1, 14, -1, 14, -1, 6, -1, 6, -1,
-                                            6, -1, 6, -1, 14, -1, 14, -1, 14, -1, 14, -1);
+    const __m256i alphas = _mm256_setr_epi8(6, -1, 6, -1, 6, -1, 6, -1, 14, -1, 14, -1, 14, -1, 14, -1, 6, -1, 6, -1, 6,
+                                            -1, 6, -1, 14, -1, 14, -1, 14, -1, 14, -1);
     const __m256i a = _mm256_xor_si256(_mm256_shuffle_epi8(source16, alphas), _mm256_set1_epi16(0xFF));
     return _mm256_mulhi_epu16(_mm256_adds_epu16(_mm256_mullo_epi16(target16, a), _mm256_set1_epi16(0x80)),
                               _mm256_set1_epi16(0x101));
@@ -66,7 +66,8 @@ ZUMVO_AVX2 __m256i Over8(__m256i s, __m256i d) {
 
 ZUMVO_AVX512 __m512i Over16(__m512i s, __m512i d) {
     const __m512i zero = _mm512_setzero_si512();
-    const __m512i alphas = _mm512_broadcast_i32x4(_mm_setr_epi8(6, -1, 6, -1, 6, -1, 6, -1, 14, -1, 14, -1, 14, -1, 14, -1));
+    const __m512i alphas =
+        _mm512_broadcast_i32x4(_mm_setr_epi8(6, -1, 6, -1, 6, -1, 6, -1, 14, -1, 14, -1, 14, -1, 14, -1));
     const __m512i inverse = _mm512_set1_epi16(0xFF), half = _mm512_set1_epi16(0x80), scale = _mm512_set1_epi16(0x101);
     const __m512i sLow = _mm512_unpacklo_epi8(s, zero), sHigh = _mm512_unpackhi_epi8(s, zero);
     const __m512i aLow = _mm512_xor_si512(_mm512_shuffle_epi8(sLow, alphas), inverse);
@@ -114,9 +115,8 @@ struct Lanes8 {
 };
 
 ZUMVO_AVX2 Lanes8 Place8(const CellSource& source, __m256i x, __m256i y) {
-    const __m256i column =
-        _mm256_min_epi32(_mm256_max_epi32(_mm256_srai_epi32(x, 16), _mm256_set1_epi32(source.left)),
-                         _mm256_set1_epi32(source.right));
+    const __m256i column = _mm256_min_epi32(_mm256_max_epi32(_mm256_srai_epi32(x, 16), _mm256_set1_epi32(source.left)),
+                                            _mm256_set1_epi32(source.right));
     const __m256i row = _mm256_min_epi32(_mm256_max_epi32(_mm256_srai_epi32(y, 16), _mm256_set1_epi32(source.top)),
                                          _mm256_set1_epi32(source.bottom));
     const __m256i origin = _mm256_set1_epi32(source.top * source.rowBytes + source.left * 16);
@@ -126,13 +126,14 @@ ZUMVO_AVX2 Lanes8 Place8(const CellSource& source, __m256i x, __m256i y) {
     const __m256i seven = _mm256_set1_epi32(127);
     const __m256i dx = _mm256_and_si256(_mm256_srli_epi32(x, 9), seven);
     const __m256i dy = _mm256_and_si256(_mm256_srli_epi32(y, 9), seven);
-    return {offset, _mm256_add_epi32(_mm256_mullo_epi32(dy, _mm256_set1_epi32(0x00FF00FF)), _mm256_set1_epi32(0x00800080)),
+    return {offset,
+            _mm256_add_epi32(_mm256_mullo_epi32(dy, _mm256_set1_epi32(0x00FF00FF)), _mm256_set1_epi32(0x00800080)),
             _mm256_add_epi32(_mm256_mullo_epi32(dx, _mm256_set1_epi32(0x0000FFFF)), _mm256_set1_epi32(0x80))};
 }
 
 __attribute__((target("avx2"))) void DrawEight(const CellSource& source, const SampleCells::Mapping& m,
-                                               const SampleCells::Span* spans, std::size_t count,
-                                               std::uint32_t* pixels, std::ptrdiff_t stride) {
+                                               const SampleCells::Span* spans, std::size_t count, std::uint32_t* pixels,
+                                               std::ptrdiff_t stride) {
     const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     const auto xx = static_cast<std::int32_t>(m.xx), yx = static_cast<std::int32_t>(m.yx);
     const __m256i laneX = _mm256_mullo_epi32(lanes, _mm256_set1_epi32(xx));
@@ -179,10 +180,9 @@ __attribute__((target("avx2"))) void DrawEight(const CellSource& source, const S
 }
 
 __attribute__((target("avx512f,avx512bw,avx512vl"))) void DrawSixteen(const CellSource& source,
-                                                                       const SampleCells::Mapping& m,
-                                                                       const SampleCells::Span* spans,
-                                                                       std::size_t count, std::uint32_t* pixels,
-                                                                       std::ptrdiff_t stride) {
+                                                                      const SampleCells::Mapping& m,
+                                                                      const SampleCells::Span* spans, std::size_t count,
+                                                                      std::uint32_t* pixels, std::ptrdiff_t stride) {
     const __m512i lanes = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
     const auto xx = static_cast<std::int32_t>(m.xx), yx = static_cast<std::int32_t>(m.yx);
     const __m512i laneX = _mm512_mullo_epi32(lanes, _mm512_set1_epi32(xx));
@@ -233,9 +233,13 @@ __attribute__((target("avx512f,avx512bw,avx512vl"))) void DrawSixteen(const Cell
             // Nothing to put where every sample is transparent.
             if (_mm512_test_epi32_mask(samples, samples) == 0) continue;
             const int left16 = span.x1 - at;
-            const __mmask16 keep = left16 >= 16 ? __mmask16{0xFFFF} : static_cast<__mmask16>((1u << left16) - 1);
             std::uint32_t* target = row + at;
-            _mm512_mask_storeu_epi32(target, keep, Over16(samples, _mm512_maskz_loadu_epi32(keep, target)));
+            if (left16 >= 16) {
+                _mm512_storeu_si512(target, Over16(samples, _mm512_loadu_si512(target)));
+            } else {
+                const auto keep = static_cast<__mmask16>((1u << left16) - 1);
+                _mm512_mask_storeu_epi32(target, keep, Over16(samples, _mm512_maskz_loadu_epi32(keep, target)));
+            }
         }
     }
 }
@@ -287,7 +291,8 @@ void SampleCells::Build(const ImagePixels& image, const PixelTint& with, Region 
     const auto tintedRow = [&](int y, std::vector<std::uint32_t>& out) {
         const auto* row =
             reinterpret_cast<const std::uint32_t*>(base + std::clamp(y, 0, image.height - 1) * image.stride);
-        for (int i = 0; i <= columns; ++i) out[static_cast<std::size_t>(i)] = row[std::clamp(region.left + i, 0, image.width - 1)];
+        for (int i = 0; i <= columns; ++i)
+            out[static_cast<std::size_t>(i)] = row[std::clamp(region.left + i, 0, image.width - 1)];
         tint.ApplyToRow(out.data(), out.data(), columns + 1);
     };
     std::uint32_t* out = cells.data();
@@ -304,8 +309,12 @@ void SampleCells::Draw(const Mapping& mapping, const Span* spans, std::size_t co
                        std::ptrdiff_t stride) const {
 #if defined(__x86_64__)
     const int columns = built.right - built.left + 1;
-    const CellSource cellSource{reinterpret_cast<const unsigned char*>(cells.data()), built.left, built.top,
-                                built.right, built.bottom, columns * 16};
+    const CellSource cellSource{reinterpret_cast<const unsigned char*>(cells.data()),
+                                built.left,
+                                built.top,
+                                built.right,
+                                built.bottom,
+                                columns * 16};
     if (form == Form::Sixteen) {
         DrawSixteen(cellSource, mapping, spans, count, pixels, stride);
     } else {
