@@ -766,42 +766,47 @@ void AffineImageBlit::Draw(const ImagePixels& image, std::uint32_t* pixels, int 
 
 void AffineImageBlit::PolygonSpans() {
     StartEdges();
-    for (int y = boxTop; y < boxBottom; ++y) {
-        std::int64_t xs[4];
-        int dirs[4];
-        int count = 0;
-        for (int i = 0; i < edgeCount; ++i) {
-            ActiveEdge& a = active[i];
-            if (y < a.top || y >= a.bottom) continue;
-            xs[count] = a.quo;
-            dirs[count++] = a.dir;
-            if (y + 1 < a.bottom && !a.vertical) {
-                a.quo += a.stepQuo;
-                a.rem += a.stepRem;
-                if (a.rem >= 0) {
-                    ++a.quo;
-                    a.rem -= a.dy;
-                }
-            }
+    // Each edge's crossings of the rows, edge by edge (a tight loop each), then each row's span.
+    const int rows = boxBottom - boxTop;
+    crossings.resize(static_cast<std::size_t>(rows) * 4);
+    crossingCounts.assign(static_cast<std::size_t>(rows), 0);
+    Crossing* rowCrossings = crossings.data();
+    std::uint8_t* counts = crossingCounts.data();
+    for (int i = 0; i < edgeCount; ++i) {
+        const ActiveEdge& a = active[i];
+        const int first = static_cast<int>(std::max<std::int64_t>(a.top, boxTop));
+        const int last = static_cast<int>(std::min<std::int64_t>(a.bottom, boxBottom));
+        std::int64_t x = a.quo, rem = a.rem;
+        const std::int64_t stepQuo = a.vertical ? 0 : a.stepQuo, stepRem = a.vertical ? 0 : a.stepRem;
+        const std::int64_t dy = a.vertical ? 1 : a.dy;
+        if (a.vertical) rem = -1;
+        for (int y = first; y < last; ++y) {
+            const auto row = static_cast<std::size_t>(y - boxTop);
+            rowCrossings[row * 4 + counts[row]++] = {x, a.dir};
+            // The remainder's carry into the whole part, without a branch the data decides.
+            const std::int64_t carry = rem + stepRem >= 0 ? 1 : 0;
+            x += stepQuo + carry;
+            rem += stepRem - carry * dy;
         }
+    }
+    for (int r = 0; r < rows; ++r) {
+        Crossing* xs = crossings.data() + static_cast<std::size_t>(r) * 4;
+        const int count = crossingCounts[static_cast<std::size_t>(r)];
+        const int y = boxTop + r;
         if (count == 2) {
             // A row of a parallelogram: inside between its two edges when they run opposite ways.
-            if (dirs[0] + dirs[1] == 0) AddSpan(y, std::min(xs[0], xs[1]), std::max(xs[0], xs[1]));
+            if (xs[0].dir + xs[1].dir == 0) AddSpan(y, std::min(xs[0].x, xs[1].x), std::max(xs[0].x, xs[1].x));
             continue;
         }
         // Otherwise by the nonzero rule, the crossings in order along the row.
-        for (int i = 1; i < count; ++i) {
-            for (int at = i; at > 0 && xs[at - 1] > xs[at]; --at) {
-                std::swap(xs[at], xs[at - 1]);
-                std::swap(dirs[at], dirs[at - 1]);
-            }
-        }
+        for (int i = 1; i < count; ++i)
+            for (int at = i; at > 0 && xs[at - 1].x > xs[at].x; --at) std::swap(xs[at], xs[at - 1]);
         int winding = 0;
         std::int64_t start = 0;
         for (int i = 0; i < count; ++i) {
-            if (winding == 0) start = xs[i];
-            winding += dirs[i];
-            if (winding == 0) AddSpan(y, start, xs[i]);
+            if (winding == 0) start = xs[i].x;
+            winding += xs[i].dir;
+            if (winding == 0) AddSpan(y, start, xs[i].x);
         }
     }
 }

@@ -119,6 +119,12 @@ private:
     std::vector<std::uint32_t> samples;
     std::vector<std::uint32_t> padded;    // the picture with a border of its edge pixels, for the pair forms
     std::vector<SampleCells::Span> spans; // the pixels an aliased draw covers
+    struct Crossing {
+        std::int64_t x; // 24.8
+        int dir;
+    };
+    std::vector<Crossing> crossings; // four a row at most, from the box's top
+    std::vector<std::uint8_t> crossingCounts;
     PixelTint tint{};
     SampleCellCache cellCache;
 };

@@ -164,8 +164,6 @@ __attribute__((target("avx2"))) void DrawEight(const CellSource& source, const S
                 _mm256_xor_si256(_mm256_packs_epi16(_mm256_packs_epi32(s0, s1), _mm256_packs_epi32(s2, s3)), flip);
             x = _mm256_add_epi32(x, stepX);
             y = _mm256_add_epi32(y, stepY);
-            // Nothing to put where every sample is transparent.
-            if (_mm256_testz_si256(samples, samples)) continue;
             auto* target = row + at;
             if (span.x1 - at >= 8) {
                 auto* whole = reinterpret_cast<__m256i*>(target);
@@ -230,8 +228,6 @@ __attribute__((target("avx512f,avx512bw,avx512vl"))) void DrawSixteen(const Cell
                 _mm512_xor_si512(_mm512_packs_epi16(_mm512_packs_epi32(s0, s1), _mm512_packs_epi32(s2, s3)), flip);
             x = _mm512_add_epi32(x, stepX);
             y = _mm512_add_epi32(y, stepY);
-            // Nothing to put where every sample is transparent.
-            if (_mm512_test_epi32_mask(samples, samples) == 0) continue;
             const int left16 = span.x1 - at;
             std::uint32_t* target = row + at;
             if (left16 >= 16) {
