@@ -256,3 +256,97 @@ TEST(AffineImageBlit, RefusesWhatItCannotDrawExactly) {
 }
 
 } // namespace
+
+namespace {
+
+// What a fresh sampler (nothing kept) draws for the request on the background.
+std::vector<std::uint32_t> DrawnAfresh(const AffineImageBlit::Request& request, const ImagePixels& image,
+                                       AffineImageBlit::SampleForm form) {
+    std::vector<std::uint32_t> pixels(kWidth * kHeight, 0x80402010u);
+    AffineImageBlit blit;
+    blit.UseSampleForm(form);
+    EXPECT_TRUE(blit.Plan(request));
+    blit.Draw(image, pixels.data(), kWidth * 4);
+    return pixels;
+}
+
+// Cells kept from draw to draw stand for the picture only while it is the same picture in the same state
+// under the same tint: a change, another tint, another part of the picture or a draw reaching beyond
+// what was laid out each gives what a fresh sampler draws.
+TEST(AffineImageBlit, KeptCellsFollowThePictureItsTintAndItsPart) {
+    using Form = AffineImageBlit::SampleForm;
+    for (const Form form : {Form::EightCells, Form::SixteenCells}) {
+        if (!AffineImageBlit::CanSampleWith(form)) continue;
+        std::mt19937 random(7);
+        Picture picture = RandomPicture(random, 40, 30);
+        ImagePixels image = picture.View();
+        image.stamp = platform::ContentStamp::Fresh();
+        Draw d{Placement(0.4, 1.5, 1.5, 20, 15, 100, 80), 0, 0, 40, 30};
+        AffineImageBlit::Request request = RequestOf(d);
+        request.tint = platform::PixelTint::Of({1.0f, 0.5f, 0.25f, 0.9f});
+
+        AffineImageBlit kept;
+        kept.UseSampleForm(form);
+        const auto drawKept = [&](const AffineImageBlit::Request& r, const ImagePixels& view) {
+            std::vector<std::uint32_t> pixels(kWidth * kHeight, 0x80402010u);
+            EXPECT_TRUE(kept.Plan(r));
+            kept.Draw(view, pixels.data(), kWidth * 4);
+            return pixels;
+        };
+        ASSERT_EQ(drawKept(request, image), DrawnAfresh(request, image, form)) << "first draw";
+
+        // The picture changes and says so.
+        for (std::size_t i = 0; i < picture.pixels.size(); i += 3) picture.pixels[i] ^= 0x00FF00FFu;
+        image.stamp.Bump();
+        EXPECT_EQ(drawKept(request, image), DrawnAfresh(request, image, form)) << "changed picture";
+
+        // Another tint.
+        AffineImageBlit::Request other = request;
+        other.tint = platform::PixelTint::Of({0.2f, 1.0f, 0.6f, 1.0f});
+        EXPECT_EQ(drawKept(other, image), DrawnAfresh(other, image, form)) << "other tint";
+
+        // A part of the picture, as a tinted part is handed over: the same stamp, other pixels.
+        const ImagePixels part{picture.pixels.data() + 5 * 40 + 8, 20, 12, 40 * 4, image.stamp};
+        Draw partDraw{Placement(-0.7, 2, 2, 10, 6, 100, 80), 0, 0, 20, 12};
+        AffineImageBlit::Request partRequest = RequestOf(partDraw);
+        partRequest.tint = request.tint;
+        EXPECT_EQ(drawKept(partRequest, part), DrawnAfresh(partRequest, part, form)) << "part";
+
+        // A small draw lays out a little of a large picture; a later draw needing all of it gets it all.
+        AffineImageBlit::Request corner = RequestOf({Placement(0.3, 1, 1, 0, 0, 100, 80), 0, 0, 6, 5});
+        EXPECT_EQ(drawKept(corner, image), DrawnAfresh(corner, image, form)) << "corner";
+        AffineImageBlit::Request whole = RequestOf({Placement(2.5, 2.5, 2.5, 20, 15, 100, 80), 0, 0, 40, 30});
+        EXPECT_EQ(drawKept(whole, image), DrawnAfresh(whole, image, form)) << "whole after corner";
+    }
+}
+
+// A tint the sampler applies as it lays the picture out gives the pixels of the tinted picture drawn
+// untinted, in every form that takes a tint.
+TEST(AffineImageBlit, ATintAppliedWhileSamplingEqualsTheTintedPictureDrawn) {
+    using Form = AffineImageBlit::SampleForm;
+    std::mt19937 random(3);
+    const Picture picture = RandomPicture(random, 30, 20);
+    const platform::PixelTint tint = platform::PixelTint::Of({0.8f, 0.3f, 1.0f, 0.7f});
+    Picture tinted = picture;
+    tint.ApplyToRow(tinted.pixels.data(), tinted.pixels.data(), static_cast<int>(tinted.pixels.size()));
+    for (int i = 0; i < 40; ++i) {
+        const double angle = static_cast<double>(random() % 6283) / 1000.0;
+        const double scale = 0.4 + static_cast<double>(random() % 250) / 100.0;
+        Draw d{Placement(angle, scale, i % 2 ? scale : -scale, 15, 10, 100.3, 80.6), 0, 0, 30, 20};
+        AffineImageBlit::Request request = RequestOf(d);
+        const auto expected = DrawnAfresh(request, tinted.View(), Form::OnePixel);
+        request.tint = tint;
+        for (const Form form : {Form::EightCells, Form::SixteenCells}) {
+            if (!AffineImageBlit::CanSampleWith(form)) continue;
+            AffineImageBlit blit;
+            blit.UseSampleForm(form);
+            ASSERT_TRUE(blit.Plan(request));
+            ASSERT_TRUE(blit.AppliesTint()) << "draw " << i;
+            std::vector<std::uint32_t> pixels(kWidth * kHeight, 0x80402010u);
+            blit.Draw(picture.View(), pixels.data(), kWidth * 4);
+            ASSERT_EQ(pixels, expected) << "draw " << i << " form " << static_cast<int>(form);
+        }
+    }
+}
+
+} // namespace
