@@ -108,6 +108,24 @@ void BM_CanvasSpriteTurnedScaledTinted(benchmark::State& state) {
 }
 BENCHMARK(BM_CanvasSpriteTurnedScaledTinted)->Args({0, 0})->Args({1, 0})->Args({0, 1})->Unit(benchmark::kMicrosecond);
 
+// Turned, scaled and tinted as a game draws a turning sprite over a frame: the angle changes at every draw as well as
+// the place. Arg 0: the picture as a bitmap hands it over (its state known, so its sampling layout is kept); arg 1: a
+// picture of unknown state, laid out again at every draw.
+void BM_CanvasSpriteTurningTinted(benchmark::State& state) {
+    SpriteCase c;
+    if (state.range(0) != 0) c.image.stamp = {};
+    int i = 0;
+    for (auto _ : state) {
+        const double angle = 0.3 + i * 0.013;
+        const float k = static_cast<float>(1.5 * std::cos(angle)), s = static_cast<float>(1.5 * std::sin(angle));
+        const float x = static_cast<float>((i * 37) % 1200 + 40), y = static_cast<float>((i * 53) % 640 + 40);
+        c.canvas->SetTransform({k, s, -s, k, x - 16 * k + 16 * s, y - 16 * s - 16 * k});
+        c.DrawWhole(true);
+        ++i;
+    }
+}
+BENCHMARK(BM_CanvasSpriteTurningTinted)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
 void BM_CanvasSpriteTurned(benchmark::State& state) { DrawPlaced(state, kThirtyDegrees, 1, 1, false, false); }
 BENCHMARK(BM_CanvasSpriteTurned)->Args({0, 0})->Args({1, 0})->Args({0, 1})->Unit(benchmark::kMicrosecond);
 
