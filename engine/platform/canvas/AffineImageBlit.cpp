@@ -3,6 +3,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <limits>
@@ -766,23 +767,23 @@ void AffineImageBlit::Draw(const ImagePixels& image, std::uint32_t* pixels, int 
 
 void AffineImageBlit::PolygonSpans() {
     StartEdges();
-    // Each edge's crossings of the rows, edge by edge (a tight loop each), then each row's span.
+    // Each edge's crossings of its rows in a tight loop of its own, and which edges cross each row;
+    // then each row's span between its crossings.
     const int rows = boxBottom - boxTop;
-    crossings.resize(static_cast<std::size_t>(rows) * 4);
-    crossingCounts.assign(static_cast<std::size_t>(rows), 0);
-    Crossing* rowCrossings = crossings.data();
-    std::uint8_t* counts = crossingCounts.data();
+    const auto stride = static_cast<std::size_t>(rows);
+    crossingX.resize(stride * 4);
+    rowEdges.assign(stride, 0);
     for (int i = 0; i < edgeCount; ++i) {
         const ActiveEdge& a = active[i];
-        const int first = static_cast<int>(std::max<std::int64_t>(a.top, boxTop));
-        const int last = static_cast<int>(std::min<std::int64_t>(a.bottom, boxBottom));
-        std::int64_t x = a.quo, rem = a.rem;
+        const int first = static_cast<int>(std::max<std::int64_t>(a.top, boxTop)) - boxTop;
+        const int last = static_cast<int>(std::min<std::int64_t>(a.bottom, boxBottom)) - boxTop;
+        std::int64_t* xs = crossingX.data() + static_cast<std::size_t>(i) * stride;
+        std::int64_t x = a.quo, rem = a.vertical ? -1 : a.rem;
         const std::int64_t stepQuo = a.vertical ? 0 : a.stepQuo, stepRem = a.vertical ? 0 : a.stepRem;
         const std::int64_t dy = a.vertical ? 1 : a.dy;
-        if (a.vertical) rem = -1;
-        for (int y = first; y < last; ++y) {
-            const auto row = static_cast<std::size_t>(y - boxTop);
-            rowCrossings[row * 4 + counts[row]++] = {x, a.dir};
+        for (int r = first; r < last; ++r) {
+            xs[r] = x;
+            rowEdges[static_cast<std::size_t>(r)] |= static_cast<std::uint8_t>(1u << i);
             // The remainder's carry into the whole part, without a branch the data decides.
             const std::int64_t carry = rem + stepRem >= 0 ? 1 : 0;
             x += stepQuo + carry;
@@ -790,23 +791,34 @@ void AffineImageBlit::PolygonSpans() {
         }
     }
     for (int r = 0; r < rows; ++r) {
-        Crossing* xs = crossings.data() + static_cast<std::size_t>(r) * 4;
-        const int count = crossingCounts[static_cast<std::size_t>(r)];
+        // The row's crossings in the edges' order, then sorted along the row (stable, as ties must be).
+        std::int64_t xs[4];
+        int dirs[4];
+        int count = 0;
+        for (unsigned crossing = rowEdges[static_cast<std::size_t>(r)]; crossing != 0; crossing &= crossing - 1) {
+            const int i = std::countr_zero(crossing);
+            xs[count] = crossingX[static_cast<std::size_t>(i) * stride + static_cast<std::size_t>(r)];
+            dirs[count++] = active[i].dir;
+        }
         const int y = boxTop + r;
         if (count == 2) {
             // A row of a parallelogram: inside between its two edges when they run opposite ways.
-            if (xs[0].dir + xs[1].dir == 0) AddSpan(y, std::min(xs[0].x, xs[1].x), std::max(xs[0].x, xs[1].x));
+            if (dirs[0] + dirs[1] == 0) AddSpan(y, std::min(xs[0], xs[1]), std::max(xs[0], xs[1]));
             continue;
         }
-        // Otherwise by the nonzero rule, the crossings in order along the row.
-        for (int i = 1; i < count; ++i)
-            for (int at = i; at > 0 && xs[at - 1].x > xs[at].x; --at) std::swap(xs[at], xs[at - 1]);
+        for (int i = 1; i < count; ++i) {
+            for (int at = i; at > 0 && xs[at - 1] > xs[at]; --at) {
+                std::swap(xs[at], xs[at - 1]);
+                std::swap(dirs[at], dirs[at - 1]);
+            }
+        }
+        // By the nonzero rule.
         int winding = 0;
         std::int64_t start = 0;
         for (int i = 0; i < count; ++i) {
-            if (winding == 0) start = xs[i].x;
-            winding += xs[i].dir;
-            if (winding == 0) AddSpan(y, start, xs[i].x);
+            if (winding == 0) start = xs[i];
+            winding += dirs[i];
+            if (winding == 0) AddSpan(y, start, xs[i]);
         }
     }
 }

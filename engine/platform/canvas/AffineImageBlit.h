@@ -119,12 +119,8 @@ private:
     std::vector<std::uint32_t> samples;
     std::vector<std::uint32_t> padded;    // the picture with a border of its edge pixels, for the pair forms
     std::vector<SampleCells::Span> spans; // the pixels an aliased draw covers
-    struct Crossing {
-        std::int64_t x; // 24.8
-        int dir;
-    };
-    std::vector<Crossing> crossings; // four a row at most, from the box's top
-    std::vector<std::uint8_t> crossingCounts;
+    std::vector<std::int64_t> crossingX;  // each edge's crossings of the box's rows, 24.8, edge by edge
+    std::vector<std::uint8_t> rowEdges;   // which edges cross each row, a bit per edge
     PixelTint tint{};
     SampleCellCache cellCache;
 };
