@@ -675,7 +675,13 @@ void AffineImageBlit::BoxRow(int y) {
 
 bool AffineImageBlit::UsesCells() const {
     const bool cellForm = sampleForm == SampleForm::EightCells || sampleForm == SampleForm::SixteenCells;
-    return cellForm && !nearestSampling && !(isBox && smooth);
+    if (!cellForm || nearestSampling || (isBox && smooth)) return false;
+    // A layout is four times the part of the picture it covers: a draw that would read a huge part of a
+    // huge picture (one shrunk a long way) samples the picture as it is.
+    constexpr std::int64_t kMostCells = std::int64_t{1} << 20;
+    const int unbounded = std::numeric_limits<int>::max() / 2;
+    const SampleCells::Region hull = CellsNeeded(unbounded, unbounded);
+    return static_cast<std::int64_t>(hull.right - hull.left + 1) * (hull.bottom - hull.top + 1) <= kMostCells;
 }
 
 SampleCells::Region AffineImageBlit::CellsNeeded(int width, int height) const {

@@ -42,8 +42,7 @@ __attribute__((target("avx2"))) void BuildRow(const std::uint32_t* top, const st
     }
 }
 
-// "Over" of premultiplied pixels, by BlendOver's rule: s + d * (255 - source alpha) / 255, the product
-// rounded, the sum saturated.
+// d * (255 - source alpha) / 255 rounded, on 16-bit channels.
 ZUMVO_AVX2 __m256i Blend8(__m256i source16, __m256i target16) {
     const __m256i alphas = _mm256_setr_epi8(6, -1, 6, -1, 6, -1, 6, -1, 14, -1, 14, -1, 14, -1, 14, -1, 6, -1, 6, -1, 6,
                                             -1, 6, -1, 14, -1, 14, -1, 14, -1, 14, -1);
@@ -52,6 +51,8 @@ ZUMVO_AVX2 __m256i Blend8(__m256i source16, __m256i target16) {
                               _mm256_set1_epi16(0x101));
 }
 
+// "Over" of premultiplied pixels, by BlendOver's rule: s + d * (255 - source alpha) / 255, the product
+// rounded, the sum saturated.
 ZUMVO_AVX2 __m256i Over8(__m256i s, __m256i d) {
     const __m256i zero = _mm256_setzero_si256();
     const __m256i low = Blend8(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero));

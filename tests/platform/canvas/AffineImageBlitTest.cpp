@@ -350,3 +350,26 @@ TEST(AffineImageBlit, ATintAppliedWhileSamplingEqualsTheTintedPictureDrawn) {
 }
 
 } // namespace
+
+namespace {
+
+// A layout four times the size of what it covers is made only for a part of a picture of modest size: a
+// huge picture shrunk a long way is sampled as it is, and a tint is then left to the canvas.
+TEST(AffineImageBlit, HugePartsOfPicturesAreSampledWithoutALayout) {
+    using Form = AffineImageBlit::SampleForm;
+    for (const Form form : {Form::EightCells, Form::SixteenCells}) {
+        if (!AffineImageBlit::CanSampleWith(form)) continue;
+        AffineImageBlit blit;
+        blit.UseSampleForm(form);
+        AffineImageBlit::Request small = RequestOf({Placement(0.5, 0.5, 0.5, 50, 50, 100, 80), 0, 0, 100, 100});
+        small.tint = platform::PixelTint::Of({1, 0.5f, 0.5f, 1});
+        ASSERT_TRUE(blit.Plan(small));
+        EXPECT_TRUE(blit.AppliesTint());
+        AffineImageBlit::Request huge = RequestOf({Placement(0.5, 0.03, 0.03, 1500, 1500, 100, 80), 0, 0, 3000, 3000});
+        huge.tint = small.tint;
+        ASSERT_TRUE(blit.Plan(huge));
+        EXPECT_FALSE(blit.AppliesTint());
+    }
+}
+
+} // namespace
