@@ -373,3 +373,28 @@ TEST(AffineImageBlit, HugePartsOfPicturesAreSampledWithoutALayout) {
 }
 
 } // namespace
+
+namespace {
+
+// A shear keeps two edges of the rectangle upright (or level): those edges cross every row at the same
+// place, a case no turn gives.
+TEST(AffineImageBlit, ShearedPicturesDrawExactlyWhatCairoDraws) {
+    std::mt19937 random(9);
+    const Picture picture = RandomPicture(random, 24, 16);
+    const platform::Matrix3x2F shears[] = {
+        {1, 0.4f, 0, 1, 80.25f, 60},    // upright left and right edges
+        {1, 0, -0.6f, 1, 100, 50.5f},   // level top and bottom edges
+        {1.5f, -0.3f, 0, 1.2f, 70, 90}, // scaled, upright edges
+    };
+    for (const platform::Matrix3x2F& shear : shears) {
+        for (const bool tinted : {false, true}) {
+            Draw d{shear, 0, 0, 24, 16};
+            d.tinted = tinted;
+            AffineImageBlit blit;
+            EXPECT_TRUE(blit.Plan(RequestOf(d))) << shear._12 << " " << shear._21;
+            EXPECT_EQ(Differences(picture, {d}), 0) << shear._12 << " " << shear._21 << (tinted ? " tinted" : "");
+        }
+    }
+}
+
+} // namespace
