@@ -518,11 +518,16 @@ bool AffineImageBlit::PlanShape(const Request& r) {
         if (!ToFixed(x, px[i]) || !ToFixed(y, py[i])) return false;
     }
     // A rectangle that has become a line or a point is Cairo's to refuse or draw.
+    int turns = 0; // the corners turning one way, less those turning the other
     for (int i = 0; i < 4; ++i) {
         const int j = (i + 1) % 4;
         const int k = (i + 2) % 4;
-        if ((px[j] - px[i]) * (py[k] - py[j]) - (py[j] - py[i]) * (px[k] - px[j]) == 0) return false;
+        const std::int64_t cross = (px[j] - px[i]) * (py[k] - py[j]) - (py[j] - py[i]) * (px[k] - px[j]);
+        if (cross == 0) return false;
+        turns += cross > 0 ? 1 : -1;
     }
+    // Rounded to Cairo's fixed point, a thin parallelogram may come out crossed over itself.
+    convex = turns == 4 || turns == -4;
     const std::int64_t minX = *std::min_element(px, px + 4), maxX = *std::max_element(px, px + 4);
     const std::int64_t minY = *std::min_element(py, py + 4), maxY = *std::max_element(py, py + 4);
     isBox = (py[0] == py[1] && px[1] == px[2] && py[2] == py[3] && px[3] == px[0]) ||
@@ -773,6 +778,10 @@ void AffineImageBlit::Draw(const ImagePixels& image, std::uint32_t* pixels, int 
 
 void AffineImageBlit::PolygonSpans() {
     StartEdges();
+    if (convex) {
+        ConvexSpans();
+        return;
+    }
     // Each edge's crossings of its rows in a tight loop of its own, and which edges cross each row;
     // then each row's span between its crossings.
     const int rows = boxBottom - boxTop;
@@ -827,6 +836,35 @@ void AffineImageBlit::PolygonSpans() {
             if (winding == 0) AddSpan(y, start, xs[i]);
         }
     }
+}
+
+void AffineImageBlit::ConvexSpans() {
+    // From its top corner to its bottom one, a convex shape has one edge going down on one side and one
+    // going up on the other across every row: the row's span lies between their two crossings.
+    const int rows = boxBottom - boxTop;
+    crossingX.resize(static_cast<std::size_t>(rows) * 2);
+    std::int64_t* down = crossingX.data();
+    std::int64_t* up = down + rows;
+    int first = rows, last = 0;
+    for (int i = 0; i < edgeCount; ++i) {
+        const ActiveEdge& a = active[i];
+        const int from = static_cast<int>(std::max<std::int64_t>(a.top, boxTop)) - boxTop;
+        const int to = static_cast<int>(std::min<std::int64_t>(a.bottom, boxBottom)) - boxTop;
+        first = std::min(first, from);
+        last = std::max(last, to);
+        std::int64_t* xs = a.dir > 0 ? down : up;
+        std::int64_t x = a.quo, rem = a.vertical ? -1 : a.rem;
+        const std::int64_t stepQuo = a.vertical ? 0 : a.stepQuo, stepRem = a.vertical ? 0 : a.stepRem;
+        const std::int64_t dy = a.vertical ? 1 : a.dy;
+        for (int r = from; r < to; ++r) {
+            xs[r] = x;
+            // The remainder's carry into the whole part, without a branch the data decides.
+            const std::int64_t carry = rem + stepRem >= 0 ? 1 : 0;
+            x += stepQuo + carry;
+            rem += stepRem - carry * dy;
+        }
+    }
+    for (int r = first; r < last; ++r) AddSpan(boxTop + r, std::min(down[r], up[r]), std::max(down[r], up[r]));
 }
 
 void AffineImageBlit::AddSpan(int y, std::int64_t from, std::int64_t to) {

@@ -92,6 +92,7 @@ private:
     void BoxRow(int y);
     /// The runs of an aliased polygon's rows (whole pixels between its edges) into `spans`.
     void PolygonSpans();
+    void ConvexSpans();
     void AddSpan(int y, std::int64_t from, std::int64_t to);
     void CompositeRun(const ImagePixels& image, std::uint32_t* row, int y, int x0, int x1, const std::uint8_t* cover);
     /// Samples `count` pixels of row y from x0 on into `out`, or, when `over` is given and the form
@@ -107,6 +108,7 @@ private:
     bool nearestSampling = false; // nearest, or bilinear at pixel centres only
     bool smooth = false;
     bool isBox = false;
+    bool convex = false;           // as the rectangle's corners came out in fixed point
     std::int64_t fixedBox[4] = {}; // left, top, right, bottom of an unturned rectangle, 24.8
     Edge edges[4] = {};
     int edgeCount = 0;
