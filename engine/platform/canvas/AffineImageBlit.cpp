@@ -864,7 +864,16 @@ void AffineImageBlit::ConvexSpans() {
             rem += stepRem - carry * dy;
         }
     }
-    for (int r = first; r < last; ++r) AddSpan(boxTop + r, std::min(down[r], up[r]), std::max(down[r], up[r]));
+    // Whole pixels whose centres lie between the two crossings.
+    spans.resize(static_cast<std::size_t>(std::max(0, last - first)));
+    std::size_t count = 0;
+    for (int r = first; r < last; ++r) {
+        const int x0 = static_cast<int>(std::max<std::int64_t>(RoundDown(std::min(down[r], up[r])), boxLeft));
+        const int x1 = static_cast<int>(std::min<std::int64_t>(RoundDown(std::max(down[r], up[r])), boxRight));
+        spans[count] = {boxTop + r, x0, x1};
+        count += x1 > x0 ? 1 : 0;
+    }
+    spans.resize(count);
 }
 
 void AffineImageBlit::AddSpan(int y, std::int64_t from, std::int64_t to) {
