@@ -8,8 +8,9 @@ namespace {
 
 // Cells laid out round what a draw needs, so that the same sprite moved a little still finds them.
 constexpr int kMargin = 4;
-// Beyond this many cells kept in all, the older layouts are given up even before their slots are needed.
-constexpr std::size_t kMostCells = std::size_t{2} << 20;
+// Beyond this many cells kept in all (16 MB; every canvas band keeps its own), the older layouts are
+// given up even before their slots are needed.
+constexpr std::size_t kMostCells = std::size_t{1} << 20;
 
 } // namespace
 
