@@ -28,13 +28,41 @@ bool HasAvx512() {
     return has;
 }
 
+// A cell from its two pixel pairs side by side, [top pair, bottom pair]: channel by channel, each byte's
+// top bit flipped.
+ZUMVO_AVX2 __m256i Arrange(__m256i pairs) {
+    const __m256i order = _mm256_setr_epi8(0, 8, 4, 12, 1, 9, 5, 13, 2, 10, 6, 14, 3, 11, 7, 15, 0, 8, 4, 12, 1, 9, 5,
+                                           13, 2, 10, 6, 14, 3, 11, 7, 15);
+    return _mm256_xor_si256(_mm256_shuffle_epi8(pairs, order), _mm256_set1_epi8(static_cast<char>(0x80)));
+}
+
+ZUMVO_AVX2 __m256i Load8(const std::uint32_t* pixels) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels));
+}
+
 // One row of cells from the tinted picture rows above and below, each holding the cells' columns and
-// the one after them: the four pixels of a cell side by side, then channel by channel.
+// the one after them, and readable eight pixels past that.
 __attribute__((target("avx2"))) void BuildRow(const std::uint32_t* top, const std::uint32_t* bottom, int count,
                                               std::uint32_t* out) {
+    int c = 0;
+    for (; c + 8 <= count; c += 8, out += 32) {
+        // Lanes hold cells (c, c + 4), (c + 1, c + 5), (c + 2, c + 6), (c + 3, c + 7).
+        const __m256i t = Load8(top + c), tNext = Load8(top + c + 1);
+        const __m256i b = Load8(bottom + c), bNext = Load8(bottom + c + 1);
+        const __m256i tLow = _mm256_unpacklo_epi32(t, tNext), tHigh = _mm256_unpackhi_epi32(t, tNext);
+        const __m256i bLow = _mm256_unpacklo_epi32(b, bNext), bHigh = _mm256_unpackhi_epi32(b, bNext);
+        const __m256i c0 = Arrange(_mm256_unpacklo_epi64(tLow, bLow)), c1 = Arrange(_mm256_unpackhi_epi64(tLow, bLow));
+        const __m256i c2 = Arrange(_mm256_unpacklo_epi64(tHigh, bHigh));
+        const __m256i c3 = Arrange(_mm256_unpackhi_epi64(tHigh, bHigh));
+        auto* to = reinterpret_cast<__m256i*>(out);
+        _mm256_storeu_si256(to, _mm256_permute2x128_si256(c0, c1, 0x20));
+        _mm256_storeu_si256(to + 1, _mm256_permute2x128_si256(c2, c3, 0x20));
+        _mm256_storeu_si256(to + 2, _mm256_permute2x128_si256(c0, c1, 0x31));
+        _mm256_storeu_si256(to + 3, _mm256_permute2x128_si256(c2, c3, 0x31));
+    }
     const __m128i order = _mm_setr_epi8(0, 8, 4, 12, 1, 9, 5, 13, 2, 10, 6, 14, 3, 11, 7, 15);
     const __m128i flip = _mm_set1_epi8(static_cast<char>(0x80));
-    for (int c = 0; c < count; ++c, out += 4) {
+    for (; c < count; ++c, out += 4) {
         const __m128i above = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(top + c));
         const __m128i below = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bottom + c));
         const __m128i cell = _mm_shuffle_epi8(_mm_unpacklo_epi64(above, below), order);
@@ -283,14 +311,19 @@ void SampleCells::Build(const ImagePixels& image, const PixelTint& with, Region 
     cells.resize(region.Count() * 4);
     // The picture's rows under and over each row of cells, tinted, from the cells' first column to one
     // past their last, edge pixels repeated.
-    std::vector<std::uint32_t> above(static_cast<std::size_t>(columns) + 1), below(above.size());
+    std::vector<std::uint32_t> above(static_cast<std::size_t>(columns) + 9), below(above.size());
     const auto* base = reinterpret_cast<const unsigned char*>(image.pixels);
     const auto tintedRow = [&](int y, std::vector<std::uint32_t>& out) {
         const auto* row =
             reinterpret_cast<const std::uint32_t*>(base + std::clamp(y, 0, image.height - 1) * image.stride);
-        for (int i = 0; i <= columns; ++i)
-            out[static_cast<std::size_t>(i)] = row[std::clamp(region.left + i, 0, image.width - 1)];
-        tint.ApplyToRow(out.data(), out.data(), columns + 1);
+        // Pixels region.left to region.left + columns: the picture's own ones tinted straight from its
+        // row, the repeated edge pixels beyond it (one at either end at most) tinted one by one.
+        const int count = columns + 1;
+        const int inside = std::max(0, -region.left);
+        const int beyond = std::min(count, image.width - region.left);
+        tint.ApplyToRow(row + region.left + inside, out.data() + inside, beyond - inside);
+        for (int i = 0; i < inside; ++i) out[static_cast<std::size_t>(i)] = tint.Apply(row[0]);
+        for (int i = beyond; i < count; ++i) out[static_cast<std::size_t>(i)] = tint.Apply(row[image.width - 1]);
     };
     std::uint32_t* out = cells.data();
     tintedRow(region.top, above);
