@@ -36,6 +36,29 @@ ZUMVO_AVX2 __m256i Arrange(__m256i pairs) {
     return _mm256_xor_si256(_mm256_shuffle_epi8(pairs, order), _mm256_set1_epi8(static_cast<char>(0x80)));
 }
 
+// Cells tinted: each byte's top bit put back, the channel's factor applied by PixelTint's rule, the bit
+// flipped again.
+__attribute__((target("avx2"))) void TintCells(const std::uint32_t* in, std::uint32_t* out, std::size_t count,
+                                               const PixelTint& tint) {
+    const auto f = [](std::uint32_t v) { return static_cast<short>(v); };
+    const short b = f(tint.blue), g = f(tint.green), r = f(tint.red), a = f(tint.alpha);
+    // A cell's bytes are blue four times, then green, red and alpha.
+    const __m256i low = _mm256_setr_epi16(b, b, b, b, g, g, g, g, b, b, b, b, g, g, g, g);
+    const __m256i high = _mm256_setr_epi16(r, r, r, r, a, a, a, a, r, r, r, r, a, a, a, a);
+    const __m256i flip = _mm256_set1_epi8(static_cast<char>(0x80)), half = _mm256_set1_epi16(128);
+    const __m256i zero = _mm256_setzero_si256();
+    const auto scale = [&](__m256i channels, __m256i factors) __attribute__((target("avx2"))) {
+        return _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(channels, factors), half), 8);
+    };
+    // Two at a time: layouts hold an even number of cells.
+    for (std::size_t i = 0; i < count; i += 2) {
+        const __m256i cells = _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + 4 * i)), flip);
+        const __m256i tinted = _mm256_packus_epi16(scale(_mm256_unpacklo_epi8(cells, zero), low),
+                                                   scale(_mm256_unpackhi_epi8(cells, zero), high));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 4 * i), _mm256_xor_si256(tinted, flip));
+    }
+}
+
 ZUMVO_AVX2 __m256i Load8(const std::uint32_t* pixels) {
     return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels));
 }
@@ -298,6 +321,20 @@ void SampleCells::Release() {
     built = {0, 0, -1, -1};
 }
 
+void SampleCells::Tint(const SampleCells& plain, const PixelTint& with) {
+    source = plain.source;
+    width = plain.width;
+    height = plain.height;
+    rowBytes = plain.rowBytes;
+    stamp = plain.stamp;
+    tint = with;
+    built = plain.built;
+    cells.resize(plain.cells.size());
+#if defined(__x86_64__)
+    TintCells(plain.cells.data(), cells.data(), cells.size() / 4, with);
+#endif
+}
+
 void SampleCells::Build(const ImagePixels& image, const PixelTint& with, Region region) {
     source = image.pixels;
     width = image.width;
@@ -308,7 +345,8 @@ void SampleCells::Build(const ImagePixels& image, const PixelTint& with, Region 
     built = region;
 #if defined(__x86_64__)
     const int columns = region.right - region.left + 1;
-    cells.resize(region.Count() * 4);
+    // An even number of cells, so that they can be tinted two at a time.
+    cells.resize((region.Count() + 1) / 2 * 8);
     // The picture's rows under and over each row of cells, tinted, from the cells' first column to one
     // past their last, edge pixels repeated.
     std::vector<std::uint32_t> above(static_cast<std::size_t>(columns) + 9), below(above.size());

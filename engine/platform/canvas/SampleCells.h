@@ -50,6 +50,8 @@ public:
 
     /// The cells of `region` (inside the picture's) of the picture under the tint.
     void Build(const ImagePixels& image, const PixelTint& tint, Region region);
+    /// The cells of `plain` (built untinted) under the tint.
+    void Tint(const SampleCells& plain, const PixelTint& tint);
     /// True when the cells were built from this state of this picture under this tint and cover `region`.
     bool Hold(const ImagePixels& image, const PixelTint& tint, const Region& region) const;
     /// How many cells are built; Release gives them up.

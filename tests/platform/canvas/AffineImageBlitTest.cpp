@@ -320,16 +320,22 @@ TEST(AffineImageBlit, KeptCellsFollowThePictureItsTintAndItsPart) {
     }
 }
 
-// A tint the sampler applies as it lays the picture out gives the pixels of the tinted picture drawn
-// untinted, in every form that takes a tint.
+// A tint the sampler applies as it lays the picture out (or, for a picture whose state is known, to the
+// untinted layout it keeps) gives the pixels of the tinted picture drawn untinted, in every form that
+// takes a tint.
 TEST(AffineImageBlit, ATintAppliedWhileSamplingEqualsTheTintedPictureDrawn) {
     using Form = AffineImageBlit::SampleForm;
     std::mt19937 random(3);
     const Picture picture = RandomPicture(random, 30, 20);
-    const platform::PixelTint tint = platform::PixelTint::Of({0.8f, 0.3f, 1.0f, 0.7f});
-    Picture tinted = picture;
-    tint.ApplyToRow(tinted.pixels.data(), tinted.pixels.data(), static_cast<int>(tinted.pixels.size()));
+    const platform::ContentStamp stamp = platform::ContentStamp::Fresh();
+    AffineImageBlit kept[2];
     for (int i = 0; i < 40; ++i) {
+        // A tint of its own for every draw, as sprites of one picture often have.
+        const platform::PixelTint tint = platform::PixelTint::Of(
+            {static_cast<float>(random() % 256) / 255, static_cast<float>(random() % 256) / 255,
+             static_cast<float>(random() % 256) / 255, static_cast<float>(random() % 256) / 255});
+        Picture tinted = picture;
+        tint.ApplyToRow(tinted.pixels.data(), tinted.pixels.data(), static_cast<int>(tinted.pixels.size()));
         const double angle = static_cast<double>(random() % 6283) / 1000.0;
         const double scale = 0.4 + static_cast<double>(random() % 250) / 100.0;
         Draw d{Placement(angle, scale, i % 2 ? scale : -scale, 15, 10, 100.3, 80.6), 0, 0, 30, 20};
@@ -338,13 +344,19 @@ TEST(AffineImageBlit, ATintAppliedWhileSamplingEqualsTheTintedPictureDrawn) {
         request.tint = tint;
         for (const Form form : {Form::EightCells, Form::SixteenCells}) {
             if (!AffineImageBlit::CanSampleWith(form)) continue;
-            AffineImageBlit blit;
-            blit.UseSampleForm(form);
-            ASSERT_TRUE(blit.Plan(request));
-            ASSERT_TRUE(blit.AppliesTint()) << "draw " << i;
-            std::vector<std::uint32_t> pixels(kWidth * kHeight, 0x80402010u);
-            blit.Draw(picture.View(), pixels.data(), kWidth * 4);
-            ASSERT_EQ(pixels, expected) << "draw " << i << " form " << static_cast<int>(form);
+            for (const bool known : {false, true}) {
+                ImagePixels image = picture.View();
+                if (known) image.stamp = stamp;
+                // The kept untinted layout of the known picture serves every tint after the first.
+                AffineImageBlit fresh;
+                AffineImageBlit& blit = known ? kept[form == Form::SixteenCells] : fresh;
+                blit.UseSampleForm(form);
+                ASSERT_TRUE(blit.Plan(request));
+                ASSERT_TRUE(blit.AppliesTint()) << "draw " << i;
+                std::vector<std::uint32_t> pixels(kWidth * kHeight, 0x80402010u);
+                blit.Draw(image, pixels.data(), kWidth * 4);
+                ASSERT_EQ(pixels, expected) << "draw " << i << " form " << static_cast<int>(form) << " known " << known;
+            }
         }
     }
 }
