@@ -410,3 +410,28 @@ TEST(AffineImageBlit, ShearedPicturesDrawExactlyWhatCairoDraws) {
 }
 
 } // namespace
+
+namespace {
+
+// Turned pictures across the canvas's edges give the pixels Cairo gives. Cairo places the samples of a
+// draw it cuts at the edge by rules of its own (the sampler, cut the same way, was one level off in a
+// pixel here and there), so the sampler leaves these draws to it.
+TEST(AffineImageBlit, TurnedPicturesAcrossTheEdgesDrawExactlyWhatCairoDraws) {
+    std::mt19937 random(17);
+    const Picture picture = RandomPicture(random, 20, 14);
+    const auto unit = [&] { return static_cast<double>(random() % 1000) / 1000.0; };
+    for (int i = 0; i < 120; ++i) {
+        const double angle = 0.05 + unit() * 6;
+        const double scale = 0.5 + 2.5 * unit();
+        // Centres near and beyond each edge and corner.
+        const double x = (i % 3 == 0 ? -15 : i % 3 == 1 ? kWidth + 15 : kWidth / 2) + 30 * (unit() - 0.5);
+        const double y = (i % 5 < 2 ? -12 : i % 5 < 4 ? kHeight + 12 : kHeight / 2) + 30 * (unit() - 0.5);
+        Draw d{Placement(angle, scale, random() % 2 ? scale : -scale, 10, 7, x, y), 0, 0, 20, 14};
+        if (i % 4 == 0) d = {d.transform, 3, 2, 17, 12};
+        d.nearest = i % 7 == 0;
+        d.tinted = i % 3 == 0;
+        ASSERT_EQ(Differences(picture, {d}), 0) << "draw " << i;
+    }
+}
+
+} // namespace
