@@ -59,20 +59,27 @@ void BM_CanvasSpritePlain(benchmark::State& state) {
 }
 BENCHMARK(BM_CanvasSpritePlain)->Unit(benchmark::kMicrosecond);
 
-// Arg 0: untinted, as a bitmap under a turning world matrix and an untinted turned sprite are drawn;
-// Arg 1: tinted, as a tinted sprite is (the tinted copy of the part, then the same transformed draw).
-void BM_CanvasSpriteTurnedScaled(benchmark::State& state) {
-    SpriteCase c;
-    const bool tinted = state.range(0) != 0;
+// A sprite turning about its centre from draw to draw, scaled and moving over the canvas, its centre kept
+// `margin` pixels inside the canvas.
+void DrawTurning(benchmark::State& state, SpriteCase& c, double firstAngle, double angleStep, double scale, bool tinted,
+                 int margin) {
     int i = 0;
     for (auto _ : state) {
-        const double angle = 0.1 + i * 0.01;
-        const float s = static_cast<float>(1.25 * std::sin(angle)), k = static_cast<float>(1.25 * std::cos(angle));
-        const float x = static_cast<float>((i * 37) % 1240 + 20), y = static_cast<float>((i * 53) % 680 + 20);
+        const double angle = firstAngle + i * angleStep;
+        const float k = static_cast<float>(scale * std::cos(angle)), s = static_cast<float>(scale * std::sin(angle));
+        const float x = static_cast<float>((i * 37) % (1280 - 2 * margin) + margin);
+        const float y = static_cast<float>((i * 53) % (720 - 2 * margin) + margin);
         c.canvas->SetTransform({k, s, -s, k, x - 16 * k + 16 * s, y - 16 * s - 16 * k});
         c.DrawWhole(tinted);
         ++i;
     }
+}
+
+// Arg 0: untinted, as a bitmap under a turning world matrix and an untinted turned sprite are drawn;
+// Arg 1: tinted, as a tinted sprite is (the tinted copy of the part, then the same transformed draw).
+void BM_CanvasSpriteTurnedScaled(benchmark::State& state) {
+    SpriteCase c;
+    DrawTurning(state, c, 0.1, 0.01, 1.25, state.range(0) != 0, 20);
 }
 BENCHMARK(BM_CanvasSpriteTurnedScaled)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
@@ -114,15 +121,7 @@ BENCHMARK(BM_CanvasSpriteTurnedScaledTinted)->Args({0, 0})->Args({1, 0})->Args({
 void BM_CanvasSpriteTurningTinted(benchmark::State& state) {
     SpriteCase c;
     if (state.range(0) != 0) c.image.stamp = {};
-    int i = 0;
-    for (auto _ : state) {
-        const double angle = 0.3 + i * 0.013;
-        const float k = static_cast<float>(1.5 * std::cos(angle)), s = static_cast<float>(1.5 * std::sin(angle));
-        const float x = static_cast<float>((i * 37) % 1200 + 40), y = static_cast<float>((i * 53) % 640 + 40);
-        c.canvas->SetTransform({k, s, -s, k, x - 16 * k + 16 * s, y - 16 * s - 16 * k});
-        c.DrawWhole(true);
-        ++i;
-    }
+    DrawTurning(state, c, 0.3, 0.013, 1.5, true, 40);
 }
 BENCHMARK(BM_CanvasSpriteTurningTinted)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 

@@ -634,14 +634,8 @@ void AffineImageBlit::StartEdges() {
         a.dir = e.dir;
         const std::int64_t dx = e.x2 - e.x1;
         const std::int64_t dy = e.y2 - e.y1;
-        a.vertical = dx == 0;
         a.top = RoundDown(e.y1);
         a.bottom = RoundDown(e.y2);
-        if (a.vertical) {
-            a.quo = e.x1;
-            a.rem = a.stepQuo = a.stepRem = a.dy = 0;
-            continue;
-        }
         FlooredMulDivRem(dx, 256, dy, a.stepQuo, a.stepRem);
         FlooredMulDivRem(a.top * 256 + 127 - e.y1, dx, dy, a.quo, a.rem);
         a.quo += e.x1;
@@ -789,21 +783,9 @@ void AffineImageBlit::PolygonSpans() {
     crossingX.resize(stride * 4);
     rowEdges.assign(stride, 0);
     for (int i = 0; i < edgeCount; ++i) {
-        const ActiveEdge& a = active[i];
-        const int first = static_cast<int>(std::max<std::int64_t>(a.top, boxTop)) - boxTop;
-        const int last = static_cast<int>(std::min<std::int64_t>(a.bottom, boxBottom)) - boxTop;
-        std::int64_t* xs = crossingX.data() + static_cast<std::size_t>(i) * stride;
-        std::int64_t x = a.quo, rem = a.vertical ? -1 : a.rem;
-        const std::int64_t stepQuo = a.vertical ? 0 : a.stepQuo, stepRem = a.vertical ? 0 : a.stepRem;
-        const std::int64_t dy = a.vertical ? 1 : a.dy;
-        for (int r = first; r < last; ++r) {
-            xs[r] = x;
-            rowEdges[static_cast<std::size_t>(r)] |= static_cast<std::uint8_t>(1u << i);
-            // The remainder's carry into the whole part, without a branch the data decides.
-            const std::int64_t carry = rem + stepRem >= 0 ? 1 : 0;
-            x += stepQuo + carry;
-            rem += stepRem - carry * dy;
-        }
+        int first = 0, last = 0;
+        WalkEdge(active[i], crossingX.data() + static_cast<std::size_t>(i) * stride, first, last);
+        for (int r = first; r < last; ++r) rowEdges[static_cast<std::size_t>(r)] |= static_cast<std::uint8_t>(1u << i);
     }
     for (int r = 0; r < rows; ++r) {
         // The row's crossings in the edges' order, then sorted along the row (stable, as ties must be).
@@ -816,11 +798,6 @@ void AffineImageBlit::PolygonSpans() {
             dirs[count++] = active[i].dir;
         }
         const int y = boxTop + r;
-        if (count == 2) {
-            // A row of a parallelogram: inside between its two edges when they run opposite ways.
-            if (dirs[0] + dirs[1] == 0) AddSpan(y, std::min(xs[0], xs[1]), std::max(xs[0], xs[1]));
-            continue;
-        }
         for (int i = 1; i < count; ++i) {
             for (int at = i; at > 0 && xs[at - 1] > xs[at]; --at) {
                 std::swap(xs[at], xs[at - 1]);
@@ -847,40 +824,44 @@ void AffineImageBlit::ConvexSpans() {
     std::int64_t* up = down + rows;
     int first = rows, last = 0;
     for (int i = 0; i < edgeCount; ++i) {
-        const ActiveEdge& a = active[i];
-        const int from = static_cast<int>(std::max<std::int64_t>(a.top, boxTop)) - boxTop;
-        const int to = static_cast<int>(std::min<std::int64_t>(a.bottom, boxBottom)) - boxTop;
+        int from = 0, to = 0;
+        WalkEdge(active[i], active[i].dir > 0 ? down : up, from, to);
         first = std::min(first, from);
         last = std::max(last, to);
-        std::int64_t* xs = a.dir > 0 ? down : up;
-        std::int64_t x = a.quo, rem = a.vertical ? -1 : a.rem;
-        const std::int64_t stepQuo = a.vertical ? 0 : a.stepQuo, stepRem = a.vertical ? 0 : a.stepRem;
-        const std::int64_t dy = a.vertical ? 1 : a.dy;
-        for (int r = from; r < to; ++r) {
-            xs[r] = x;
-            // The remainder's carry into the whole part, without a branch the data decides.
-            const std::int64_t carry = rem + stepRem >= 0 ? 1 : 0;
-            x += stepQuo + carry;
-            rem += stepRem - carry * dy;
-        }
     }
-    // Whole pixels whose centres lie between the two crossings.
     spans.resize(static_cast<std::size_t>(std::max(0, last - first)));
     std::size_t count = 0;
     for (int r = first; r < last; ++r) {
-        const int x0 = static_cast<int>(std::max<std::int64_t>(RoundDown(std::min(down[r], up[r])), boxLeft));
-        const int x1 = static_cast<int>(std::min<std::int64_t>(RoundDown(std::max(down[r], up[r])), boxRight));
-        spans[count] = {boxTop + r, x0, x1};
-        count += x1 > x0 ? 1 : 0;
+        const SampleCells::Span span = SpanBetween(boxTop + r, std::min(down[r], up[r]), std::max(down[r], up[r]));
+        spans[count] = span;
+        count += span.x1 > span.x0 ? 1 : 0;
     }
     spans.resize(count);
 }
 
-void AffineImageBlit::AddSpan(int y, std::int64_t from, std::int64_t to) {
+void AffineImageBlit::WalkEdge(const ActiveEdge& a, std::int64_t* xs, int& from, int& to) const {
+    from = static_cast<int>(std::max<std::int64_t>(a.top, boxTop)) - boxTop;
+    to = static_cast<int>(std::min<std::int64_t>(a.bottom, boxBottom)) - boxTop;
+    std::int64_t x = a.quo, rem = a.rem;
+    for (int r = from; r < to; ++r) {
+        xs[r] = x;
+        // The remainder's carry into the whole part, without a branch the data decides.
+        const std::int64_t carry = rem + a.stepRem >= 0 ? 1 : 0;
+        x += a.stepQuo + carry;
+        rem += a.stepRem - carry * a.dy;
+    }
+}
+
+SampleCells::Span AffineImageBlit::SpanBetween(int y, std::int64_t from, std::int64_t to) const {
     // Whole pixels whose centres lie between the two crossings.
     const int x0 = static_cast<int>(std::max<std::int64_t>(RoundDown(from), boxLeft));
     const int x1 = static_cast<int>(std::min<std::int64_t>(RoundDown(to), boxRight));
-    if (x1 > x0) spans.push_back({y, x0, x1});
+    return {y, x0, x1};
+}
+
+void AffineImageBlit::AddSpan(int y, std::int64_t from, std::int64_t to) {
+    const SampleCells::Span span = SpanBetween(y, from, to);
+    if (span.x1 > span.x0) spans.push_back(span);
 }
 
 void AffineImageBlit::CompositeRun(const ImagePixels& image, std::uint32_t* row, int y, int x0, int x1,

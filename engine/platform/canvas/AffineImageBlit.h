@@ -77,7 +77,6 @@ private:
     struct ActiveEdge {
         std::int64_t top, bottom; // the rows it covers, [top, bottom)
         std::int64_t quo, rem, stepQuo, stepRem, dy;
-        bool vertical;
         int dir;
     };
 
@@ -93,6 +92,10 @@ private:
     /// The runs of an aliased polygon's rows (whole pixels between its edges) into `spans`.
     void PolygonSpans();
     void ConvexSpans();
+    /// Edge a's crossings of the box's rows it covers, rows [from, to) counted from the box's top, into xs.
+    void WalkEdge(const ActiveEdge& a, std::int64_t* xs, int& from, int& to) const;
+    /// The whole pixels of row y whose centres lie between two crossings, within the box.
+    SampleCells::Span SpanBetween(int y, std::int64_t from, std::int64_t to) const;
     void AddSpan(int y, std::int64_t from, std::int64_t to);
     void CompositeRun(const ImagePixels& image, std::uint32_t* row, int y, int x0, int x1, const std::uint8_t* cover);
     /// Samples `count` pixels of row y from x0 on into `out`, or, when `over` is given and the form

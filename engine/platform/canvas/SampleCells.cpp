@@ -131,6 +131,19 @@ ZUMVO_AVX512 __m512i Over16(__m512i s, __m512i d) {
     return _mm512_adds_epu8(s, _mm512_packus_epi16(low, high));
 }
 
+// A span's target row, and where its first pixel's top-left cell pixel lies in the picture, 16.16.
+struct SpanStart {
+    std::uint32_t* row;
+    std::int32_t x, y;
+};
+
+SpanStart StartOf(const SampleCells::Mapping& m, const SampleCells::Span& span, unsigned char* base,
+                  std::ptrdiff_t stride) {
+    return {reinterpret_cast<std::uint32_t*>(base + span.y * stride),
+            static_cast<std::int32_t>(m.xx * span.x0 + m.xy * span.y + m.x0) - kHalf,
+            static_cast<std::int32_t>(m.yx * span.x0 + m.yy * span.y + m.y0) - kHalf};
+}
+
 // What every span of a draw shares: where the cells are and how a position finds its cell.
 struct CellSource {
     const unsigned char* cells;
@@ -198,11 +211,10 @@ __attribute__((target("avx2"))) void DrawEight(const CellSource& source, const S
     auto* base = reinterpret_cast<unsigned char*>(pixels);
     for (std::size_t s = 0; s < count; ++s) {
         const SampleCells::Span& span = spans[s];
-        auto* row = reinterpret_cast<std::uint32_t*>(base + span.y * stride);
-        const auto px = static_cast<std::int32_t>(m.xx * span.x0 + m.xy * span.y + m.x0) - kHalf;
-        const auto py = static_cast<std::int32_t>(m.yx * span.x0 + m.yy * span.y + m.y0) - kHalf;
-        __m256i x = _mm256_add_epi32(_mm256_set1_epi32(px), laneX);
-        __m256i y = _mm256_add_epi32(_mm256_set1_epi32(py), laneY);
+        const SpanStart start = StartOf(m, span, base, stride);
+        std::uint32_t* row = start.row;
+        __m256i x = _mm256_add_epi32(_mm256_set1_epi32(start.x), laneX);
+        __m256i y = _mm256_add_epi32(_mm256_set1_epi32(start.y), laneY);
         for (int at = span.x0; at < span.x1; at += 8) {
             const Lanes8 l = Place8(source, x, y);
             alignas(32) std::uint32_t offsets[8];
@@ -256,11 +268,10 @@ __attribute__((target("avx512f,avx512bw,avx512vl"))) void DrawSixteen(const Cell
     auto* base = reinterpret_cast<unsigned char*>(pixels);
     for (std::size_t s = 0; s < count; ++s) {
         const SampleCells::Span& span = spans[s];
-        auto* row = reinterpret_cast<std::uint32_t*>(base + span.y * stride);
-        const auto px = static_cast<std::int32_t>(m.xx * span.x0 + m.xy * span.y + m.x0) - kHalf;
-        const auto py = static_cast<std::int32_t>(m.yx * span.x0 + m.yy * span.y + m.y0) - kHalf;
-        __m512i x = _mm512_add_epi32(_mm512_set1_epi32(px), laneX);
-        __m512i y = _mm512_add_epi32(_mm512_set1_epi32(py), laneY);
+        const SpanStart start = StartOf(m, span, base, stride);
+        std::uint32_t* row = start.row;
+        __m512i x = _mm512_add_epi32(_mm512_set1_epi32(start.x), laneX);
+        __m512i y = _mm512_add_epi32(_mm512_set1_epi32(start.y), laneY);
         for (int at = span.x0; at < span.x1; at += 16) {
             const __m512i column = _mm512_min_epi32(_mm512_max_epi32(_mm512_srai_epi32(x, 16), left), right);
             const __m512i cellRow = _mm512_min_epi32(_mm512_max_epi32(_mm512_srai_epi32(y, 16), top), bottom);
@@ -310,23 +321,20 @@ bool SampleCells::CanDrawWith(Form use) {
 }
 
 bool SampleCells::Hold(const ImagePixels& image, const PixelTint& with, const Region& region) const {
-    return stamp.IsKnown() && image.stamp == stamp && image.pixels == source && image.width == width &&
-           image.height == height && image.stride == rowBytes && with == tint && built.Contains(region);
+    return picture.stamp.IsKnown() && image.stamp == picture.stamp && image.pixels == picture.pixels &&
+           image.width == picture.width && image.height == picture.height && image.stride == picture.stride &&
+           with == tint && built.Contains(region);
 }
 
 void SampleCells::Release() {
     cells.clear();
     cells.shrink_to_fit();
-    stamp = {};
+    picture = {};
     built = {0, 0, -1, -1};
 }
 
 void SampleCells::Tint(const SampleCells& plain, const PixelTint& with) {
-    source = plain.source;
-    width = plain.width;
-    height = plain.height;
-    rowBytes = plain.rowBytes;
-    stamp = plain.stamp;
+    picture = plain.picture;
     tint = with;
     built = plain.built;
     cells.resize(plain.cells.size());
@@ -336,11 +344,7 @@ void SampleCells::Tint(const SampleCells& plain, const PixelTint& with) {
 }
 
 void SampleCells::Build(const ImagePixels& image, const PixelTint& with, Region region) {
-    source = image.pixels;
-    width = image.width;
-    height = image.height;
-    rowBytes = image.stride;
-    stamp = image.stamp;
+    picture = image;
     tint = with;
     built = region;
 #if defined(__x86_64__)

@@ -66,9 +66,7 @@ public:
               std::ptrdiff_t stride) const;
 
 private:
-    const std::uint32_t* source = nullptr;
-    int width = 0, height = 0, rowBytes = 0;
-    ContentStamp stamp{};
+    ImagePixels picture{}; // what the cells were built from: compared, never read
     PixelTint tint{};
     Region built{0, 0, -1, -1};
     std::vector<std::uint32_t> cells; // four words a cell, row by row
