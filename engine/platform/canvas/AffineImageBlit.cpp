@@ -830,10 +830,15 @@ void AffineImageBlit::ConvexSpans() {
         last = std::max(last, to);
     }
     spans.resize(static_cast<std::size_t>(std::max(0, last - first)));
+    SampleCells::Span* out = spans.data();
     std::size_t count = 0;
     for (int r = first; r < last; ++r) {
         const SampleCells::Span span = SpanBetween(boxTop + r, std::min(down[r], up[r]), std::max(down[r], up[r]));
-        spans[count] = span;
+        // Field by field: a span built whole on the stack is read back in one wider load, which waits
+        // for its narrower stores.
+        out[count].y = span.y;
+        out[count].x0 = span.x0;
+        out[count].x1 = span.x1;
         count += span.x1 > span.x0 ? 1 : 0;
     }
     spans.resize(count);
@@ -843,12 +848,15 @@ void AffineImageBlit::WalkEdge(const ActiveEdge& a, std::int64_t* xs, int& from,
     from = static_cast<int>(std::max<std::int64_t>(a.top, boxTop)) - boxTop;
     to = static_cast<int>(std::min<std::int64_t>(a.bottom, boxBottom)) - boxTop;
     std::int64_t x = a.quo, rem = a.rem;
+    const std::int64_t stepQuo = a.stepQuo, stepRem = a.stepRem, dy = a.dy;
     for (int r = from; r < to; ++r) {
         xs[r] = x;
-        // The remainder's carry into the whole part, without a branch the data decides.
-        const std::int64_t carry = rem + a.stepRem >= 0 ? 1 : 0;
-        x += a.stepQuo + carry;
-        rem += a.stepRem - carry * a.dy;
+        // The remainder's carry into the whole part, as a select rather than a branch the data decides:
+        // the remainder is the loop's one chain, three steps long.
+        const std::int64_t next = rem + stepRem;
+        const bool carry = next >= 0;
+        x += stepQuo + carry;
+        rem = carry ? next - dy : next;
     }
 }
 

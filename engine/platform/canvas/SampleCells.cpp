@@ -151,26 +151,31 @@ struct CellSource {
     std::int32_t rowBytes;
 };
 
-// Two samples (one per 128-bit lane) from their cells as 32-bit channels, 128 too small: the flipped
-// top bits make each column's weighed sum 128 * 128 too small, and the whole sum 2^21.
-ZUMVO_AVX2 __m256i WeighTwo(const unsigned char* cells, std::uint32_t first, std::uint32_t second, __m256i wy,
-                            __m256i wx, __m256i pick) {
-    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + first));
-    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + second));
+// Samples k and k + 4 (one per 128-bit lane) from their cells as 32-bit channels, 128 too small: the
+// flipped top bits make each column's weighed sum 128 * 128 too small, and the whole sum 2^21. Lane L of
+// the weights holds samples 4L to 4L + 3, so each sample's weights are spread over its lane within it.
+template <int k>
+ZUMVO_AVX2 __m256i WeighTwo(const unsigned char* cells, const std::uint32_t* at, __m256i wy, __m256i wx) {
+    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + at[k]));
+    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + at[k + 4]));
     const __m256i cell = _mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1);
-    const __m256i columns = _mm256_maddubs_epi16(_mm256_permutevar8x32_epi32(wy, pick), cell);
-    return _mm256_srai_epi32(_mm256_madd_epi16(columns, _mm256_permutevar8x32_epi32(wx, pick)), 14);
+    const __m256i columns = _mm256_maddubs_epi16(_mm256_shuffle_epi32(wy, k * 0x55), cell);
+    return _mm256_srai_epi32(_mm256_madd_epi16(columns, _mm256_shuffle_epi32(wx, k * 0x55)), 14);
 }
 
-// Four samples (one per 128-bit lane), the same way.
-ZUMVO_AVX512 __m512i WeighFour(const unsigned char* cells, const std::uint32_t* at, __m512i wy, __m512i wx,
-                               __m512i pick) {
-    __m512i cell = _mm512_zextsi128_si512(_mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + at[0])));
-    cell = _mm512_inserti32x4(cell, _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + at[4])), 1);
-    cell = _mm512_inserti32x4(cell, _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + at[8])), 2);
-    cell = _mm512_inserti32x4(cell, _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + at[12])), 3);
-    const __m512i columns = _mm512_maddubs_epi16(_mm512_permutexvar_epi32(pick, wy), cell);
-    return _mm512_srai_epi32(_mm512_madd_epi16(columns, _mm512_permutexvar_epi32(pick, wx)), 14);
+// Samples k, k + 4, k + 8 and k + 12 (one per 128-bit lane), the same way.
+template <int k>
+ZUMVO_AVX512 __m512i WeighFour(const unsigned char* cells, const std::uint32_t* at, __m512i wy, __m512i wx) {
+    // Halves put together first: inserts into 256 bits are cheaper than into 512.
+    const auto load = [&](int i) __attribute__((target("avx2"))) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + at[i]));
+    };
+    const __m256i low = _mm256_inserti128_si256(_mm256_castsi128_si256(load(k)), load(k + 4), 1);
+    const __m256i high = _mm256_inserti128_si256(_mm256_castsi128_si256(load(k + 8)), load(k + 12), 1);
+    const __m512i cell = _mm512_inserti64x4(_mm512_castsi256_si512(low), high, 1);
+    constexpr auto spread = static_cast<_MM_PERM_ENUM>(k * 0x55);
+    const __m512i columns = _mm512_maddubs_epi16(_mm512_shuffle_epi32(wy, spread), cell);
+    return _mm512_srai_epi32(_mm512_madd_epi16(columns, _mm512_shuffle_epi32(wx, spread)), 14);
 }
 
 // Where a lane's sample is read and how it is weighed: the cell's byte offset, the row weights as bytes
@@ -205,9 +210,6 @@ __attribute__((target("avx2"))) void DrawEight(const CellSource& source, const S
     const __m256i laneY = _mm256_mullo_epi32(lanes, _mm256_set1_epi32(yx));
     const __m256i stepX = _mm256_set1_epi32(xx * 8), stepY = _mm256_set1_epi32(yx * 8);
     const __m256i flip = _mm256_set1_epi8(static_cast<char>(0x80));
-    // Samples k and k + 4 share a register, so that packing leaves the eight in order.
-    const __m256i pick0 = _mm256_setr_epi32(0, 0, 0, 0, 4, 4, 4, 4), pick1 = _mm256_setr_epi32(1, 1, 1, 1, 5, 5, 5, 5);
-    const __m256i pick2 = _mm256_setr_epi32(2, 2, 2, 2, 6, 6, 6, 6), pick3 = _mm256_setr_epi32(3, 3, 3, 3, 7, 7, 7, 7);
     auto* base = reinterpret_cast<unsigned char*>(pixels);
     for (std::size_t s = 0; s < count; ++s) {
         const SampleCells::Span& span = spans[s];
@@ -220,10 +222,11 @@ __attribute__((target("avx2"))) void DrawEight(const CellSource& source, const S
             alignas(32) std::uint32_t offsets[8];
             _mm256_store_si256(reinterpret_cast<__m256i*>(offsets), l.offset);
             const unsigned char* cells = source.cells;
-            const __m256i s0 = WeighTwo(cells, offsets[0], offsets[4], l.wy, l.wx, pick0);
-            const __m256i s1 = WeighTwo(cells, offsets[1], offsets[5], l.wy, l.wx, pick1);
-            const __m256i s2 = WeighTwo(cells, offsets[2], offsets[6], l.wy, l.wx, pick2);
-            const __m256i s3 = WeighTwo(cells, offsets[3], offsets[7], l.wy, l.wx, pick3);
+            // Samples k and k + 4 share a register, so that packing leaves the eight in order.
+            const __m256i s0 = WeighTwo<0>(cells, offsets, l.wy, l.wx);
+            const __m256i s1 = WeighTwo<1>(cells, offsets, l.wy, l.wx);
+            const __m256i s2 = WeighTwo<2>(cells, offsets, l.wy, l.wx);
+            const __m256i s3 = WeighTwo<3>(cells, offsets, l.wy, l.wx);
             const __m256i samples =
                 _mm256_xor_si256(_mm256_packs_epi16(_mm256_packs_epi32(s0, s1), _mm256_packs_epi32(s2, s3)), flip);
             x = _mm256_add_epi32(x, stepX);
@@ -258,12 +261,6 @@ __attribute__((target("avx512f,avx512bw,avx512vl"))) void DrawSixteen(const Cell
     const __m512i rowWeights = _mm512_set1_epi32(0x00FF00FF), rowBase = _mm512_set1_epi32(0x00800080);
     const __m512i columnWeights = _mm512_set1_epi32(0x0000FFFF), columnBase = _mm512_set1_epi32(0x80);
     const __m512i flip = _mm512_set1_epi8(static_cast<char>(0x80));
-    // Samples k, k + 4, k + 8 and k + 12 share a register, so that packing leaves the sixteen in order.
-    const __m512i pick0 = _mm512_setr_epi32(0, 0, 0, 0, 4, 4, 4, 4, 8, 8, 8, 8, 12, 12, 12, 12);
-    const __m512i one = _mm512_set1_epi32(1);
-    const __m512i pick1 = _mm512_add_epi32(pick0, one);
-    const __m512i pick2 = _mm512_add_epi32(pick1, one);
-    const __m512i pick3 = _mm512_add_epi32(pick2, one);
     const unsigned char* cells = source.cells;
     auto* base = reinterpret_cast<unsigned char*>(pixels);
     for (std::size_t s = 0; s < count; ++s) {
@@ -281,12 +278,17 @@ __attribute__((target("avx512f,avx512bw,avx512vl"))) void DrawSixteen(const Cell
             const __m512i dy = _mm512_and_si512(_mm512_srli_epi32(y, 9), seven);
             const __m512i wy = _mm512_add_epi32(_mm512_mullo_epi32(dy, rowWeights), rowBase);
             const __m512i wx = _mm512_add_epi32(_mm512_mullo_epi32(dx, columnWeights), columnBase);
+            // The offsets are read back from memory: loads are cheaper than taking each out of the register
+            // with the shuffles the cells are put together with.
             alignas(64) std::uint32_t offsets[16];
             _mm512_store_si512(offsets, offset);
-            const __m512i s0 = WeighFour(cells, offsets, wy, wx, pick0);
-            const __m512i s1 = WeighFour(cells, offsets + 1, wy, wx, pick1);
-            const __m512i s2 = WeighFour(cells, offsets + 2, wy, wx, pick2);
-            const __m512i s3 = WeighFour(cells, offsets + 3, wy, wx, pick3);
+            asm volatile("" : : "m"(offsets) : "memory");
+            // Samples k, k + 4, k + 8 and k + 12 share a register, so that packing leaves the sixteen in
+            // order.
+            const __m512i s0 = WeighFour<0>(cells, offsets, wy, wx);
+            const __m512i s1 = WeighFour<1>(cells, offsets, wy, wx);
+            const __m512i s2 = WeighFour<2>(cells, offsets, wy, wx);
+            const __m512i s3 = WeighFour<3>(cells, offsets, wy, wx);
             const __m512i samples =
                 _mm512_xor_si512(_mm512_packs_epi16(_mm512_packs_epi32(s0, s1), _mm512_packs_epi32(s2, s3)), flip);
             x = _mm512_add_epi32(x, stepX);
