@@ -622,6 +622,21 @@ bool AffineImageBlit::PlanTransform(const Request& r) {
                 return false;
         }
     }
+    // Positions are linear over the box, so its corners bound every sample's cell.
+    std::int64_t left = std::numeric_limits<std::int64_t>::max(), right = std::numeric_limits<std::int64_t>::min();
+    std::int64_t top = left, bottom = right;
+    for (const std::int64_t x : {boxLeft, boxRight - 1}) {
+        for (const std::int64_t y : {boxTop, boxBottom - 1}) {
+            const std::int64_t column = (posXX * x + posXY * y + posX0 - kPixmanHalf) >> 16;
+            const std::int64_t row = (posYX * x + posYY * y + posY0 - kPixmanHalf) >> 16;
+            left = std::min(left, column);
+            right = std::max(right, column);
+            top = std::min(top, row);
+            bottom = std::max(bottom, row);
+        }
+    }
+    // Inside 32 bits: every position is (checked above).
+    sampleCells = {static_cast<int>(left), static_cast<int>(top), static_cast<int>(right), static_cast<int>(bottom)};
     return true;
 }
 
@@ -684,23 +699,10 @@ bool AffineImageBlit::UsesCells() const {
 }
 
 SampleCells::Region AffineImageBlit::CellsNeeded(int width, int height) const {
-    // Positions are linear over the box, so its corners bound every sample's cell.
-    std::int64_t left = std::numeric_limits<std::int64_t>::max(), right = std::numeric_limits<std::int64_t>::min();
-    std::int64_t top = left, bottom = right;
-    for (const std::int64_t x : {boxLeft, boxRight - 1}) {
-        for (const std::int64_t y : {boxTop, boxBottom - 1}) {
-            const std::int64_t column = (posXX * x + posXY * y + posX0 - kPixmanHalf) >> 16;
-            const std::int64_t row = (posYX * x + posYY * y + posY0 - kPixmanHalf) >> 16;
-            left = std::min(left, column);
-            right = std::max(right, column);
-            top = std::min(top, row);
-            bottom = std::max(bottom, row);
-        }
-    }
-    const auto inside = [](std::int64_t v, int last) {
-        return static_cast<int>(std::clamp<std::int64_t>(v, -1, last));
-    };
-    return {inside(left, width - 1), inside(top, height - 1), inside(right, width - 1), inside(bottom, height - 1)};
+    const auto inside = [](int v, int last) { return std::clamp(v, -1, last); };
+    const SampleCells::Region& all = sampleCells;
+    return {inside(all.left, width - 1), inside(all.top, height - 1), inside(all.right, width - 1),
+            inside(all.bottom, height - 1)};
 }
 
 void AffineImageBlit::Draw(const ImagePixels& image, std::uint32_t* pixels, int stride) {

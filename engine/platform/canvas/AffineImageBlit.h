@@ -107,6 +107,7 @@ private:
     std::int64_t posXX = 0, posXY = 0, posX0 = 0, posYX = 0, posYY = 0, posY0 = 0;
     int imageWidth = 0;
     int imageHeight = 0;
+    SampleCells::Region sampleCells{0, 0, -1, -1}; // the cells the samples fall in, beyond the picture too
     bool nearest = false;
     bool nearestSampling = false; // nearest, or bilinear at pixel centres only
     bool smooth = false;

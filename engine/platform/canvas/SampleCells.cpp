@@ -166,13 +166,13 @@ ZUMVO_AVX2 __m256i WeighTwo(const unsigned char* cells, const std::uint32_t* at,
 // Samples k, k + 4, k + 8 and k + 12 (one per 128-bit lane), the same way.
 template <int k>
 ZUMVO_AVX512 __m512i WeighFour(const unsigned char* cells, const std::uint32_t* at, __m512i wy, __m512i wx) {
-    // Halves put together first: inserts into 256 bits are cheaper than into 512.
     const auto load = [&](int i) __attribute__((target("avx2"))) {
         return _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + at[i]));
     };
-    const __m256i low = _mm256_inserti128_si256(_mm256_castsi128_si256(load(k)), load(k + 4), 1);
-    const __m256i high = _mm256_inserti128_si256(_mm256_castsi128_si256(load(k + 8)), load(k + 12), 1);
-    const __m512i cell = _mm512_inserti64x4(_mm512_castsi256_si512(low), high, 1);
+    __m512i cell = _mm512_zextsi128_si512(load(k));
+    cell = _mm512_inserti32x4(cell, load(k + 4), 1);
+    cell = _mm512_inserti32x4(cell, load(k + 8), 2);
+    cell = _mm512_inserti32x4(cell, load(k + 12), 3);
     constexpr auto spread = static_cast<_MM_PERM_ENUM>(k * 0x55);
     const __m512i columns = _mm512_maddubs_epi16(_mm512_shuffle_epi32(wy, spread), cell);
     return _mm512_srai_epi32(_mm512_madd_epi16(columns, _mm512_shuffle_epi32(wx, spread)), 14);
@@ -278,11 +278,8 @@ __attribute__((target("avx512f,avx512bw,avx512vl"))) void DrawSixteen(const Cell
             const __m512i dy = _mm512_and_si512(_mm512_srli_epi32(y, 9), seven);
             const __m512i wy = _mm512_add_epi32(_mm512_mullo_epi32(dy, rowWeights), rowBase);
             const __m512i wx = _mm512_add_epi32(_mm512_mullo_epi32(dx, columnWeights), columnBase);
-            // The offsets are read back from memory: loads are cheaper than taking each out of the register
-            // with the shuffles the cells are put together with.
             alignas(64) std::uint32_t offsets[16];
             _mm512_store_si512(offsets, offset);
-            asm volatile("" : : "m"(offsets) : "memory");
             // Samples k, k + 4, k + 8 and k + 12 share a register, so that packing leaves the sixteen in
             // order.
             const __m512i s0 = WeighFour<0>(cells, offsets, wy, wx);
