@@ -719,8 +719,8 @@ void AffineImageBlit::Draw(const ImagePixels& image, std::uint32_t* pixels, int 
         __builtin_prefetch(row + x1 - 1, 1);
     };
     if (!(isBox && smooth)) {
-        spans.clear();
         if (isBox) {
+            spans.clear();
             for (int y = boxTop; y < boxBottom; ++y) spans.push_back({y, boxLeft, boxRight});
         } else {
             PolygonSpans();
@@ -782,6 +782,7 @@ void AffineImageBlit::PolygonSpans() {
     // then each row's span between its crossings.
     const int rows = boxBottom - boxTop;
     const auto stride = static_cast<std::size_t>(rows);
+    spans.clear();
     crossingX.resize(stride * 4);
     rowEdges.assign(stride, 0);
     for (int i = 0; i < edgeCount; ++i) {
@@ -831,6 +832,7 @@ void AffineImageBlit::ConvexSpans() {
         first = std::min(first, from);
         last = std::max(last, to);
     }
+    // Sized without clearing first, so that only spans beyond the last draw's are made anew.
     spans.resize(static_cast<std::size_t>(std::max(0, last - first)));
     SampleCells::Span* out = spans.data();
     std::size_t count = 0;
@@ -846,20 +848,44 @@ void AffineImageBlit::ConvexSpans() {
     spans.resize(count);
 }
 
+namespace {
+
+// An edge's crossing of a row as a whole part and a remainder, stepped down the rows by (quo, rem): the remainder
+// kept in [-dy, 0), its carry into the whole part taken as a select rather than a branch the data decides.
+struct Crossing {
+    std::int64_t x, rem;
+    void Step(std::int64_t quo, std::int64_t stepRem, std::int64_t dy) {
+        const std::int64_t next = rem + stepRem;
+        const bool carry = next >= 0;
+        x += quo + carry;
+        rem = carry ? next - dy : next;
+    }
+};
+
+} // namespace
+
 void AffineImageBlit::WalkEdge(const ActiveEdge& a, std::int64_t* xs, int& from, int& to) const {
     from = static_cast<int>(std::max<std::int64_t>(a.top, boxTop)) - boxTop;
     to = static_cast<int>(std::min<std::int64_t>(a.bottom, boxBottom)) - boxTop;
-    std::int64_t x = a.quo, rem = a.rem;
-    const std::int64_t stepQuo = a.stepQuo, stepRem = a.stepRem, dy = a.dy;
-    for (int r = from; r < to; ++r) {
-        xs[r] = x;
-        // The remainder's carry into the whole part, as a select rather than a branch the data decides:
-        // the remainder is the loop's one chain, three steps long.
-        const std::int64_t next = rem + stepRem;
-        const bool carry = next >= 0;
-        x += stepQuo + carry;
-        rem = carry ? next - dy : next;
+    const std::int64_t dy = a.dy;
+    // The even and the odd rows on two chains of their own, each stepping two rows at a time: each step waits for
+    // the one before it on its chain only.
+    std::int64_t twoQuo = 2 * a.stepQuo, twoRem = 2 * a.stepRem;
+    if (twoRem >= dy) {
+        twoRem -= dy;
+        ++twoQuo;
     }
+    Crossing even{a.quo, a.rem};
+    Crossing odd = even;
+    odd.Step(a.stepQuo, a.stepRem, dy);
+    int r = from;
+    for (; r + 1 < to; r += 2) {
+        xs[r] = even.x;
+        xs[r + 1] = odd.x;
+        even.Step(twoQuo, twoRem, dy);
+        odd.Step(twoQuo, twoRem, dy);
+    }
+    if (r < to) xs[r] = even.x;
 }
 
 SampleCells::Span AffineImageBlit::SpanBetween(int y, std::int64_t from, std::int64_t to) const {

@@ -118,12 +118,16 @@ ZUMVO_AVX2 __m256i Over8(__m256i s, __m256i d) {
 
 ZUMVO_AVX512 __m512i Over16(__m512i s, __m512i d) {
     const __m512i zero = _mm512_setzero_si512();
-    const __m512i alphas =
-        _mm512_broadcast_i32x4(_mm_setr_epi8(6, -1, 6, -1, 6, -1, 6, -1, 14, -1, 14, -1, 14, -1, 14, -1));
-    const __m512i inverse = _mm512_set1_epi16(0xFF), half = _mm512_set1_epi16(0x80), scale = _mm512_set1_epi16(0x101);
-    const __m512i sLow = _mm512_unpacklo_epi8(s, zero), sHigh = _mm512_unpackhi_epi8(s, zero);
-    const __m512i aLow = _mm512_xor_si512(_mm512_shuffle_epi8(sLow, alphas), inverse);
-    const __m512i aHigh = _mm512_xor_si512(_mm512_shuffle_epi8(sHigh, alphas), inverse);
+    // Each pixel's 255 - alpha spread over its four channels as words, straight from the inverted bytes, in the
+    // order the target's bytes are unpacked in.
+    const __m512i lowAlphas =
+        _mm512_broadcast_i32x4(_mm_setr_epi8(3, -1, 3, -1, 3, -1, 3, -1, 7, -1, 7, -1, 7, -1, 7, -1));
+    const __m512i highAlphas =
+        _mm512_broadcast_i32x4(_mm_setr_epi8(11, -1, 11, -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15, -1));
+    const __m512i half = _mm512_set1_epi16(0x80), scale = _mm512_set1_epi16(0x101);
+    const __m512i inverse = _mm512_xor_si512(s, _mm512_set1_epi32(-1));
+    const __m512i aLow = _mm512_shuffle_epi8(inverse, lowAlphas);
+    const __m512i aHigh = _mm512_shuffle_epi8(inverse, highAlphas);
     const __m512i low =
         _mm512_mulhi_epu16(_mm512_adds_epu16(_mm512_mullo_epi16(_mm512_unpacklo_epi8(d, zero), aLow), half), scale);
     const __m512i high =
@@ -280,6 +284,9 @@ __attribute__((target("avx512f,avx512bw,avx512vl"))) void DrawSixteen(const Cell
             const __m512i wx = _mm512_add_epi32(_mm512_mullo_epi32(dx, columnWeights), columnBase);
             alignas(64) std::uint32_t offsets[16];
             _mm512_store_si512(offsets, offset);
+            // Read back from memory by the loads below: taken out of the register one at a time, as the compiler
+            // would otherwise do, each costs a shuffle or two, and the block measured slower.
+            asm volatile("" : "+m"(offsets));
             // Samples k, k + 4, k + 8 and k + 12 share a register, so that packing leaves the sixteen in
             // order.
             const __m512i s0 = WeighFour<0>(cells, offsets, wy, wx);
