@@ -248,6 +248,93 @@ __attribute__((target("avx2"))) void DrawEight(const CellSource& source, const S
     }
 }
 
+// Sixteen samples at a time from the cells, as 32-bit pixels in lane order.
+class SixteenSampler {
+public:
+    ZUMVO_AVX512 SixteenSampler(const CellSource& source)
+        : cells(source.cells), left(_mm512_set1_epi32(source.left)), right(_mm512_set1_epi32(source.right)),
+          top(_mm512_set1_epi32(source.top)), bottom(_mm512_set1_epi32(source.bottom)),
+          rowBytes(_mm512_set1_epi32(source.rowBytes)),
+          origin(_mm512_set1_epi32(source.top * source.rowBytes + source.left * 16)) {}
+
+    /// The samples at positions (x, y), each lane's top-left cell pixel in 16.16.
+    ZUMVO_AVX512 __m512i Sample(__m512i x, __m512i y) const {
+        const __m512i seven = _mm512_set1_epi32(127);
+        const __m512i column = _mm512_min_epi32(_mm512_max_epi32(_mm512_srai_epi32(x, 16), left), right);
+        const __m512i cellRow = _mm512_min_epi32(_mm512_max_epi32(_mm512_srai_epi32(y, 16), top), bottom);
+        const __m512i offset = _mm512_sub_epi32(
+            _mm512_add_epi32(_mm512_mullo_epi32(cellRow, rowBytes), _mm512_slli_epi32(column, 4)), origin);
+        const __m512i dx = _mm512_and_si512(_mm512_srli_epi32(x, 9), seven);
+        const __m512i dy = _mm512_and_si512(_mm512_srli_epi32(y, 9), seven);
+        const __m512i wy =
+            _mm512_add_epi32(_mm512_mullo_epi32(dy, _mm512_set1_epi32(0x00FF00FF)), _mm512_set1_epi32(0x00800080));
+        const __m512i wx =
+            _mm512_add_epi32(_mm512_mullo_epi32(dx, _mm512_set1_epi32(0x0000FFFF)), _mm512_set1_epi32(0x80));
+        alignas(64) std::uint32_t offsets[16];
+        _mm512_store_si512(offsets, offset);
+        // Read back from memory by the loads below: taken out of the register one at a time, as the compiler
+        // would otherwise do, each costs a shuffle or two, and the block measured slower.
+        asm volatile("" : "+m"(offsets));
+        // Samples k, k + 4, k + 8 and k + 12 share a register, so that packing leaves the sixteen in order.
+        const __m512i s0 = WeighFour<0>(cells, offsets, wy, wx);
+        const __m512i s1 = WeighFour<1>(cells, offsets, wy, wx);
+        const __m512i s2 = WeighFour<2>(cells, offsets, wy, wx);
+        const __m512i s3 = WeighFour<3>(cells, offsets, wy, wx);
+        return _mm512_xor_si512(_mm512_packs_epi16(_mm512_packs_epi32(s0, s1), _mm512_packs_epi32(s2, s3)),
+                                _mm512_set1_epi8(static_cast<char>(0x80)));
+    }
+
+private:
+    const unsigned char* cells;
+    __m512i left, right, top, bottom, rowBytes, origin;
+};
+
+// The last pixels of spans, fewer than a block's: two that fit in one block are sampled together, the second in
+// the lanes after the first, so that a turned sprite's short ends do not cost a block each.
+class SixteenTails {
+public:
+    ZUMVO_AVX512 SixteenTails(const SixteenSampler& from, std::int32_t stepX, std::int32_t stepY)
+        : sampler(from), xx(stepX), yx(stepY) {}
+
+    /// Adds `length` pixels (1 to 15) from `target` on, sampled at (x, y) lane by lane.
+    ZUMVO_AVX512 void Add(std::uint32_t* target, int length, __m512i x, __m512i y) {
+        if (waiting + length > 16) Flush();
+        // Lanes [waiting, waiting + length) take the new pixels, their positions shifted up by `waiting` lanes.
+        const auto lanes = static_cast<__mmask16>(((1u << (waiting + length)) - 1) & ~((1u << waiting) - 1));
+        tailX = _mm512_mask_sub_epi32(tailX, lanes, x, _mm512_set1_epi32(waiting * xx));
+        tailY = _mm512_mask_sub_epi32(tailY, lanes, y, _mm512_set1_epi32(waiting * yx));
+        if (waiting == 0) {
+            first = target;
+            waiting = length;
+            return;
+        }
+        // Two parts: the first from lane 0, the second addressed as if it began `waiting` pixels before it.
+        const auto firstLanes = static_cast<__mmask16>((1u << waiting) - 1);
+        std::uint32_t* second = target - waiting;
+        const __m512i under = _mm512_mask_loadu_epi32(_mm512_maskz_loadu_epi32(firstLanes, first), lanes, second);
+        const __m512i over = Over16(sampler.Sample(tailX, tailY), under);
+        _mm512_mask_storeu_epi32(first, firstLanes, over);
+        _mm512_mask_storeu_epi32(second, lanes, over);
+        waiting = 0;
+    }
+
+    /// Draws a tail still waiting for a partner.
+    ZUMVO_AVX512 void Flush() {
+        if (waiting == 0) return;
+        const auto keep = static_cast<__mmask16>((1u << waiting) - 1);
+        _mm512_mask_storeu_epi32(first, keep,
+                                 Over16(sampler.Sample(tailX, tailY), _mm512_maskz_loadu_epi32(keep, first)));
+        waiting = 0;
+    }
+
+private:
+    const SixteenSampler& sampler;
+    std::int32_t xx, yx;
+    __m512i tailX = _mm512_setzero_si512(), tailY = _mm512_setzero_si512();
+    std::uint32_t* first = nullptr;
+    int waiting = 0;
+};
+
 __attribute__((target("avx512f,avx512bw,avx512vl"))) void DrawSixteen(const CellSource& source,
                                                                       const SampleCells::Mapping& m,
                                                                       const SampleCells::Span* spans, std::size_t count,
@@ -257,56 +344,25 @@ __attribute__((target("avx512f,avx512bw,avx512vl"))) void DrawSixteen(const Cell
     const __m512i laneX = _mm512_mullo_epi32(lanes, _mm512_set1_epi32(xx));
     const __m512i laneY = _mm512_mullo_epi32(lanes, _mm512_set1_epi32(yx));
     const __m512i stepX = _mm512_set1_epi32(xx * 16), stepY = _mm512_set1_epi32(yx * 16);
-    const __m512i left = _mm512_set1_epi32(source.left), right = _mm512_set1_epi32(source.right);
-    const __m512i top = _mm512_set1_epi32(source.top), bottom = _mm512_set1_epi32(source.bottom);
-    const __m512i rowBytes = _mm512_set1_epi32(source.rowBytes);
-    const __m512i origin = _mm512_set1_epi32(source.top * source.rowBytes + source.left * 16);
-    const __m512i seven = _mm512_set1_epi32(127);
-    const __m512i rowWeights = _mm512_set1_epi32(0x00FF00FF), rowBase = _mm512_set1_epi32(0x00800080);
-    const __m512i columnWeights = _mm512_set1_epi32(0x0000FFFF), columnBase = _mm512_set1_epi32(0x80);
-    const __m512i flip = _mm512_set1_epi8(static_cast<char>(0x80));
-    const unsigned char* cells = source.cells;
+    const SixteenSampler sampler(source);
+    SixteenTails tails(sampler, xx, yx);
     auto* base = reinterpret_cast<unsigned char*>(pixels);
     for (std::size_t s = 0; s < count; ++s) {
         const SampleCells::Span& span = spans[s];
         const SpanStart start = StartOf(m, span, base, stride);
-        std::uint32_t* row = start.row;
         __m512i x = _mm512_add_epi32(_mm512_set1_epi32(start.x), laneX);
         __m512i y = _mm512_add_epi32(_mm512_set1_epi32(start.y), laneY);
-        for (int at = span.x0; at < span.x1; at += 16) {
-            const __m512i column = _mm512_min_epi32(_mm512_max_epi32(_mm512_srai_epi32(x, 16), left), right);
-            const __m512i cellRow = _mm512_min_epi32(_mm512_max_epi32(_mm512_srai_epi32(y, 16), top), bottom);
-            const __m512i offset = _mm512_sub_epi32(
-                _mm512_add_epi32(_mm512_mullo_epi32(cellRow, rowBytes), _mm512_slli_epi32(column, 4)), origin);
-            const __m512i dx = _mm512_and_si512(_mm512_srli_epi32(x, 9), seven);
-            const __m512i dy = _mm512_and_si512(_mm512_srli_epi32(y, 9), seven);
-            const __m512i wy = _mm512_add_epi32(_mm512_mullo_epi32(dy, rowWeights), rowBase);
-            const __m512i wx = _mm512_add_epi32(_mm512_mullo_epi32(dx, columnWeights), columnBase);
-            alignas(64) std::uint32_t offsets[16];
-            _mm512_store_si512(offsets, offset);
-            // Read back from memory by the loads below: taken out of the register one at a time, as the compiler
-            // would otherwise do, each costs a shuffle or two, and the block measured slower.
-            asm volatile("" : "+m"(offsets));
-            // Samples k, k + 4, k + 8 and k + 12 share a register, so that packing leaves the sixteen in
-            // order.
-            const __m512i s0 = WeighFour<0>(cells, offsets, wy, wx);
-            const __m512i s1 = WeighFour<1>(cells, offsets, wy, wx);
-            const __m512i s2 = WeighFour<2>(cells, offsets, wy, wx);
-            const __m512i s3 = WeighFour<3>(cells, offsets, wy, wx);
-            const __m512i samples =
-                _mm512_xor_si512(_mm512_packs_epi16(_mm512_packs_epi32(s0, s1), _mm512_packs_epi32(s2, s3)), flip);
+        const int end = span.x1;
+        int at = span.x0;
+        for (; end - at >= 16; at += 16) {
+            std::uint32_t* target = start.row + at;
+            _mm512_storeu_si512(target, Over16(sampler.Sample(x, y), _mm512_loadu_si512(target)));
             x = _mm512_add_epi32(x, stepX);
             y = _mm512_add_epi32(y, stepY);
-            const int left16 = span.x1 - at;
-            std::uint32_t* target = row + at;
-            if (left16 >= 16) {
-                _mm512_storeu_si512(target, Over16(samples, _mm512_loadu_si512(target)));
-            } else {
-                const auto keep = static_cast<__mmask16>((1u << left16) - 1);
-                _mm512_mask_storeu_epi32(target, keep, Over16(samples, _mm512_maskz_loadu_epi32(keep, target)));
-            }
         }
+        if (at < end) tails.Add(start.row + at, end - at, x, y);
     }
+    tails.Flush();
 }
 
 #pragma GCC diagnostic pop
