@@ -492,6 +492,42 @@ bool HasAvx2() {
     return has;
 }
 
+// GCC 12 reports the deliberately undefined start of some AVX-512 intrinsics' results.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
+// The spans of rows [first, first + 8 * groups) between their crossings down[r] and up[r], eight rows at a time,
+// written from out on, one per row; true when one or more came out empty.
+__attribute__((target("avx512f,avx512vl"))) bool WideSpans(const std::int64_t* down, const std::int64_t* up, int first,
+                                                           int groups, int boxTop, int boxLeft, int boxRight,
+                                                           SampleCells::Span* out) {
+    const __m512i round = _mm512_set1_epi64(127);
+    const __m512i left = _mm512_set1_epi64(boxLeft), right = _mm512_set1_epi64(boxRight);
+    const __m256i rows = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    // Rows first to first + 7 as (y, x0, x1) one after another, from y in lanes 0-7, x0 in 8-15 and x1 in 16-23.
+    const __m512i firstSixteen = _mm512_setr_epi32(0, 8, 16, 1, 9, 17, 2, 10, 18, 3, 11, 19, 4, 12, 20, 5);
+    const __m512i lastEight = _mm512_setr_epi32(13, 21, 6, 14, 22, 7, 15, 23, 0, 0, 0, 0, 0, 0, 0, 0);
+    __mmask8 filled = 0xFF;
+    auto* to = reinterpret_cast<int*>(out);
+    for (int g = 0, r = first; g < groups; ++g, r += 8, to += 24) {
+        const __m512i d = _mm512_loadu_si512(down + r), u = _mm512_loadu_si512(up + r);
+        const __m512i x0 =
+            _mm512_max_epi64(_mm512_srai_epi64(_mm512_add_epi64(_mm512_min_epi64(d, u), round), 8), left);
+        const __m512i x1 =
+            _mm512_min_epi64(_mm512_srai_epi64(_mm512_add_epi64(_mm512_max_epi64(d, u), round), 8), right);
+        filled &= _mm512_cmpgt_epi64_mask(x1, x0);
+        const __m256i y = _mm256_add_epi32(_mm256_set1_epi32(boxTop + r), rows);
+        const __m512i yAndX0 = _mm512_inserti64x4(_mm512_castsi256_si512(y), _mm512_cvtepi64_epi32(x0), 1);
+        const __m512i x1s = _mm512_castsi256_si512(_mm512_cvtepi64_epi32(x1));
+        _mm512_storeu_si512(to, _mm512_permutex2var_epi32(yAndX0, firstSixteen, x1s));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + 16),
+                            _mm512_castsi512_si256(_mm512_permutex2var_epi32(yAndX0, lastEight, x1s)));
+    }
+    return filled != 0xFF;
+}
+
+#pragma GCC diagnostic pop
+
 #endif
 
 } // namespace
@@ -836,7 +872,18 @@ void AffineImageBlit::ConvexSpans() {
     spans.resize(static_cast<std::size_t>(std::max(0, last - first)));
     SampleCells::Span* out = spans.data();
     std::size_t count = 0;
-    for (int r = first; r < last; ++r) {
+    int r = first;
+    bool emptyRows = false;
+#if defined(__x86_64__)
+    // Where the sampler runs AVX-512, so can this: eight rows at a time, then the rest one by one.
+    if (sampleForm == SampleForm::SixteenCells) {
+        const int groups = (last - first) / 8;
+        emptyRows = WideSpans(down, up, first, groups, boxTop, boxLeft, boxRight, out);
+        r += groups * 8;
+        count = static_cast<std::size_t>(groups) * 8;
+    }
+#endif
+    for (; r < last; ++r) {
         const SampleCells::Span span = SpanBetween(boxTop + r, std::min(down[r], up[r]), std::max(down[r], up[r]));
         // Field by field: a span built whole on the stack is read back in one wider load, which waits
         // for its narrower stores.
@@ -846,6 +893,7 @@ void AffineImageBlit::ConvexSpans() {
         count += span.x1 > span.x0 ? 1 : 0;
     }
     spans.resize(count);
+    if (emptyRows) std::erase_if(spans, [](const SampleCells::Span& span) { return span.x1 <= span.x0; });
 }
 
 namespace {
