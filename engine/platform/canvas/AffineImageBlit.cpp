@@ -868,10 +868,10 @@ void AffineImageBlit::ConvexSpans() {
         first = std::min(first, from);
         last = std::max(last, to);
     }
-    // Sized without clearing first, so that only spans beyond the last draw's are made anew.
+    // A span for every row, sized without clearing first, so that only spans beyond the last draw's are made
+    // anew; the rare rows with no pixel centre between their crossings are taken out at the end.
     spans.resize(static_cast<std::size_t>(std::max(0, last - first)));
     SampleCells::Span* out = spans.data();
-    std::size_t count = 0;
     int r = first;
     bool emptyRows = false;
 #if defined(__x86_64__)
@@ -880,19 +880,18 @@ void AffineImageBlit::ConvexSpans() {
         const int groups = (last - first) / 8;
         emptyRows = WideSpans(down, up, first, groups, boxTop, boxLeft, boxRight, out);
         r += groups * 8;
-        count = static_cast<std::size_t>(groups) * 8;
     }
 #endif
     for (; r < last; ++r) {
         const SampleCells::Span span = SpanBetween(boxTop + r, std::min(down[r], up[r]), std::max(down[r], up[r]));
         // Field by field: a span built whole on the stack is read back in one wider load, which waits
         // for its narrower stores.
-        out[count].y = span.y;
-        out[count].x0 = span.x0;
-        out[count].x1 = span.x1;
-        count += span.x1 > span.x0 ? 1 : 0;
+        SampleCells::Span& to = out[r - first];
+        to.y = span.y;
+        to.x0 = span.x0;
+        to.x1 = span.x1;
+        emptyRows |= span.x1 <= span.x0;
     }
-    spans.resize(count);
     if (emptyRows) std::erase_if(spans, [](const SampleCells::Span& span) { return span.x1 <= span.x0; });
 }
 

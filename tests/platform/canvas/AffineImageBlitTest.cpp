@@ -409,10 +409,6 @@ TEST(AffineImageBlit, ShearedPicturesDrawExactlyWhatCairoDraws) {
     }
 }
 
-} // namespace
-
-namespace {
-
 // Turned pictures across the canvas's edges give the pixels Cairo gives. Cairo places the samples of a
 // draw it cuts at the edge by rules of its own (the sampler, cut the same way, was one level off in a
 // pixel here and there), so the sampler leaves these draws to it.
